@@ -71,6 +71,22 @@ WOOD = "#F4BE85"
 WOOD_DARK = "#DE9C5C"
 WOOD_LIGHT = "#FFD9AE"
 
+NUT = "#B8733C"           # hazelnut shell
+NUT_DARK = "#8E5228"
+NUT_LIGHT = "#E9BE86"     # hazelnut base, almond skin lines
+ALMOND = "#D38B52"
+PEANUT = "#EFC98E"
+PEANUT_DARK = "#CE9C5E"
+ICE = "#D4F1FF"
+ICE_SIDE = "#A9E1FB"
+ICE_SHADE = "#86CFF2"
+CUCUMBER = "#3FAE55"
+CUCUMBER_FLESH = "#D3F2A4"
+CUCUMBER_SEEDS = "#EAF9C8"
+SPINACH = "#2F9A57"
+SWITCH_OFF = "#CFC6DC"
+SWITCH_OFF_DARK = "#B0A5C2"
+
 CURTAIN_DARK = "#A3104A"
 CURTAIN_MID = "#C8185A"
 CURTAIN_LIGHT = "#E5306F"
@@ -251,6 +267,22 @@ def smooth_d(points, closed=True, tension=1.0 / 6.0):
         c2 = (p2[0] - (p3[0] - p1[0]) * tension, p2[1] - (p3[1] - p1[1]) * tension)
         d.append("C" + pt(c1) + " " + pt(c2) + " " + pt(p2))
     return " ".join(d) + (" Z" if closed else "")
+
+
+def smooth_points(points, steps=8, tension=1.0 / 6.0):
+    """The closed outline smooth_d draws, sampled into a polygon."""
+    n = len(points)
+    out = []
+    for i in range(n):
+        p0, p1, p2, p3 = points[i - 1], points[i], points[(i + 1) % n], points[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) * tension, p1[1] + (p2[1] - p0[1]) * tension)
+        c2 = (p2[0] - (p3[0] - p1[0]) * tension, p2[1] - (p3[1] - p1[1]) * tension)
+        for k in range(steps):
+            t = k / steps
+            u = 1 - t
+            out.append(tuple(u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * e
+                             for a, b, c, e in zip(p1, c1, c2, p2)))
+    return out
 
 
 def circle_d(cx, cy, r):
@@ -444,6 +476,30 @@ def apple(sw, colour=RED):
             highlight(-22, -12, 10, 14, 20),
             path("M0 -28 Q0 -40 6 -48", fill="none", **outline(sw * 1.2, BROWN)),
             leaf(4, -40, 30, 11, -30, sw)]
+
+
+def banana(sw):
+    """A banana curving like a smile, stalk on the right."""
+    def spine(t, off):
+        a = math.radians(150 - 120 * t)
+        return (off * math.cos(a), -50 + off * math.sin(a))
+
+    def half(t):
+        return 3 + 13 * math.sin(math.pi * t) ** 0.7
+
+    ts = [i / 8 for i in range(9)]
+    body = [spine(t, 60 + half(t)) for t in ts] + [spine(t, 60 - half(t)) for t in ts[-2:0:-1]]
+    ridge = [spine(t, 63) for t in (0.15, 0.32, 0.5, 0.68, 0.85)]
+    tip = spine(1, 60)
+    return [path("M%s L%s" % (pt(tip), pt((tip[0] + 8, tip[1] - 14))), fill="none",
+                 **outline(sw * 2.6)),
+            path("M%s L%s" % (pt(tip), pt((tip[0] + 8, tip[1] - 14))), fill="none",
+                 stroke="#9C8A3A", stroke_width=sw * 0.9, stroke_linecap="round"),
+            path(smooth_d(body), fill=YELLOW, **outline(sw)),
+            path(smooth_d(ridge, closed=False), fill="none", stroke=YELLOW_DARK,
+                 stroke_width=sw * 0.6, stroke_linecap="round"),
+            circle(*spine(0, 60), sw * 0.7, fill=PLUM),
+            highlight(-22, 2, 13, 4.5, 28)]
 
 
 def orange_slice(sw, face_sw=None):
@@ -1069,6 +1125,89 @@ def toggle_row(d):
     d.add(rect(x, y, w, h, rx=r, fill="none", **outline(sw)))
 
 
+# The lighter band across the middle of ribbon.svg, where the title goes.
+RIBBON_TEXT_BAND = (100, 28, 360, 56)   # x, y, width, height
+
+
+@art("ui/ribbon", 560, 150)
+def ribbon(d):
+    sw = 9
+    left, right, top, bottom = 66, 494, 10, 108
+    drop, fold, notch = 30, 40, 26
+    tail_colour, fold_colour = PINK_DARK, mix(PINK_DARK, PLUM, 0.35)
+    for side in (1, -1):
+        def x(v):
+            return v if side == 1 else 560 - v
+        tail = [(x(sw / 2 + 2), top + drop), (x(left + fold), top + drop),
+                (x(left + fold), bottom + drop), (x(sw / 2 + 2), bottom + drop),
+                (x(sw / 2 + 2 + notch), (top + bottom) / 2 + drop)]
+        d.add(path(rounded_poly_d(tail, 5), fill=tail_colour, **outline(sw)))
+        d.add(path("M%s L%s" % (pt((x(28), top + drop + 13)), pt((x(left - 8), top + drop + 13))),
+                   fill="none", stroke=PINK, stroke_width=7, stroke_linecap="round"))
+        crease = [(x(left), bottom), (x(left + fold), bottom), (x(left + fold), bottom + drop)]
+        d.add(path(rounded_poly_d(crease, 3), fill=fold_colour, **outline(sw)))
+    d.add(rect(left, top, right - left, bottom - top, rx=12, fill=HOT_PINK, **outline(sw)))
+    d.add(rect(left + sw / 2, bottom - 16, right - left - sw, 11.5,
+               fill=mix(HOT_PINK, PINK_DARK, 0.6)))
+    bx, by, bw, bh = RIBBON_TEXT_BAND
+    d.add(rect(bx, by, bw, bh, rx=bh / 2, fill=mix(HOT_PINK, WHITE, 0.45)))
+    # stitching above and below the band, centred on the ribbon
+    n, pitch, dash = 12, 32.5, 16
+    x0 = (left + right - (n - 1) * pitch - dash) / 2
+    for y in (top + 8, bottom - 22.5):
+        for i in range(n):
+            d.add(rect(x0 + i * pitch, y, dash, 4.5, rx=2.25, fill=PINK_LIGHT))
+    d.add(rect(left, top, right - left, bottom - top, rx=12, fill="none", **outline(sw)))
+    d.add(highlight(bx + 40, by + 11, 26, 5))
+
+
+def pill_button(d, w, h, main, shade, sw):
+    """A pill-shaped candy button: darker rim at the bottom, shine top-left."""
+    x, y = sw / 2 + 1, sw / 2 + 1
+    pw, ph = w - 2 * x, h - 2 * x
+    r = ph / 2
+    d.add(rect(x, y, pw, ph, rx=r, fill=shade, **outline(sw)))
+    top, bot, side = r * 0.06, r * 0.2, r * 0.12
+    d.add(rect(x + side, y + top, pw - 2 * side, ph - top - bot,
+               rx=(ph - top - bot) / 2, fill=main))
+    d.add(highlight(x + r * 0.95, y + r * 0.42, r * 0.42, r * 0.16, -12))
+
+
+@art("ui/btn_pill_green", 300, 110)
+def btn_pill_green(d):
+    pill_button(d, 300, 110, GREEN, GREEN_DARK, 7)
+
+
+def toggle_switch(d, on):
+    sw = 5
+    w, h = 150, 80
+    x, y = sw / 2 + 1, sw / 2 + 1
+    tw, th = w - 2 * x, h - 2 * x
+    main, shade = (GREEN, GREEN_DARK) if on else (SWITCH_OFF, SWITCH_OFF_DARK)
+    track = pill_points(x, y, tw, th, 14)
+    d.add(polygon(track, fill=main))
+    d.add(clipped(track, [(0, 0), (w, 0), (w, y + th * 0.3), (0, y + th * 0.3)], fill=shade))
+    d.add(rect(x, y, tw, th, rx=th / 2, fill="none", **outline(sw)))
+    kr = th / 2 - 5
+    kx = x + tw - th / 2 if on else x + th / 2
+    ky = y + th / 2
+    d.add(circle(kx, ky, kr, fill=WHITE, **outline(sw)))
+    d.add(path("M%s A%s %s 0 0 1 %s" % (pt((kx + kr * 0.8, ky + kr * 0.3)), num(kr * 0.85),
+                                         num(kr * 0.85), pt((kx - kr * 0.8, ky + kr * 0.3))),
+               fill="none", stroke=CREAM_SHADE, stroke_width=5, stroke_linecap="round"))
+    d.add(highlight(kx - kr * 0.35, ky - kr * 0.42, kr * 0.32, kr * 0.18, -30))
+
+
+@art("ui/toggle_knob_on", 150, 80)
+def toggle_knob_on(d):
+    toggle_switch(d, True)
+
+
+@art("ui/toggle_knob_off", 150, 80)
+def toggle_knob_off(d):
+    toggle_switch(d, False)
+
+
 # ==========================================================================
 # Kitchen (blender parts share one outline width so they fit together)
 # ==========================================================================
@@ -1185,6 +1324,233 @@ def bottom_bar(d):
                    fill="none", stroke=WOOD, stroke_width=5, stroke_linecap="round"))
     d.add(rect(sw / 2, 8, 720 - sw, 48, rx=24, fill=WOOD, **outline(sw)))
     d.add(rect(40, 17, 640, 10, rx=5, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
+
+
+# ==========================================================================
+# Ingredient category buttons: one object on a soft round disc
+# ==========================================================================
+
+CAT_SIZE = 160
+CAT_SW = 0.03 * CAT_SIZE
+
+
+def category_button(d, main, shade, items, scale, dx=0.0, dy=0.0):
+    """The disc, then `items` (drawn around (0, 0) at 1/scale) on its face."""
+    c, r = round_button(d, CAT_SIZE, main, shade)
+    d.add(place(items, c + dx, c - r * 0.07 + dy, scale))
+
+
+def ice_cream(sw):
+    cone = [(-30, -2), (30, -2), (0, 62)]
+    cone_poly = rounded_poly_points(cone, 8)
+    items = [path(rounded_poly_d(cone, 8), fill=WOOD, **outline(sw))]
+    for i in range(-4, 5):
+        x = i * 13
+        for lean in (1, -1):
+            strip = [(x - 1.6, -4), (x + 1.6, -4), (x + 1.6 + lean * 40, 66),
+                     (x - 1.6 + lean * 40, 66)]
+            items += clipped(strip, cone_poly, fill=WOOD_DARK)
+    items.append(path(rounded_poly_d(cone, 8), fill="none", **outline(sw)))
+    # scoop with a dripping lip; one long drip
+    dd = "M-38 6 C-44 -46 44 -46 38 6"
+    bumps = 5
+    w = 76 / bumps
+    for i in range(bumps):
+        x1 = 38 - (i + 1) * w
+        ry = 11 if i == 1 else 6.5
+        dd += " A%s %s 0 0 1 %s" % (num(w / 2), num(ry), pt((x1, 6)))
+    items.append(path(dd + " Z", fill=PINK, **outline(sw)))
+    for x, y, rot, col in ((-14, -20, 30, YELLOW), (8, -26, -20, WHITE), (20, -10, 60, BLUE),
+                           (-2, -6, -50, LEAF), (-24, -4, 80, WHITE), (24, -26, 10, YELLOW)):
+        items.append(rect(x - 5, y - 2, 10, 4, rx=2, fill=col,
+                          transform="rotate(%s %s %s)" % (num(rot), num(x), num(y))))
+    items.append(highlight(-20, -22, 7, 11, 30))
+    return items
+
+
+@art("kitchen/cat_icecream", CAT_SIZE, CAT_SIZE)
+def cat_icecream(d):
+    s = 1.06
+    category_button(d, "#BDE6FF", "#8CCDF3", ice_cream(CAT_SW / s), s, dy=-13)
+
+
+def juice_carton(sw):
+    front = [(-30, -6), (16, -6), (16, 56), (-30, 56)]
+    side = [(16, -6), (34, -16), (34, 46), (16, 56)]
+    gable = [(16, -6), (34, -16), (25, -35)]
+    roof = [(-30, -6), (16, -6), (25, -35), (-21, -35)]
+    fin = [(-21, -35), (25, -35), (25, -44), (-21, -44)]
+    front_poly = rounded_poly_points(front, 5)
+    items = [path(rounded_poly_d(side, 5), fill=CREAM_SHADE, **outline(sw)),
+             path(rounded_poly_d(gable, 4), fill=CREAM_SHADE, **outline(sw)),
+             path(rounded_poly_d(fin, 3), fill=ORANGE_DARK, **outline(sw)),
+             path(rounded_poly_d(front, 5), fill=CREAM, **outline(sw))]
+    items += clipped([(-40, 44), (20, 44), (20, 60), (-40, 60)], front_poly, fill=ORANGE)
+    items.append(path(rounded_poly_d(front, 5), fill="none", **outline(sw)))
+    items.append(path(rounded_poly_d(roof, 4), fill=ORANGE, **outline(sw)))
+    items.append(highlight(-10, -21, 11, 4, -4))
+    # the orange printed on the front
+    items.append(leaf(-6, 4, 16, 6, -30, sw * 0.7))
+    items.append(circle(-7, 21, 15, fill=ORANGE, **outline(sw * 0.8)))
+    items += [circle(x, y, 1.6, fill=ORANGE_DARK) for x, y in ((0, 26), (3, 18), (-4, 31))]
+    items.append(circle(-7, 7.5, 2, fill=BROWN))
+    return items
+
+
+@art("kitchen/cat_juice", CAT_SIZE, CAT_SIZE)
+def cat_juice(d):
+    s = 1.14
+    category_button(d, "#FFD6B0", "#F5B27A", juice_carton(CAT_SW / s), s, dx=2, dy=-8)
+
+
+def ice_cube(size, sw):
+    """A rounded ice cube seen corner-on; lit from the top."""
+    k = size * math.cos(math.radians(30))
+    hexa = [(0, -size), (k, -size / 2), (k, size / 2), (0, size), (-k, size / 2),
+            (-k, -size / 2)]
+    shape = rounded_poly_points(hexa, size * 0.3)
+    mid = (0, size * 0.08)
+    faces = (([hexa[0], hexa[1], mid, hexa[5]], ICE),
+             ([hexa[5], mid, hexa[3], hexa[4]], ICE_SIDE),
+             ([mid, hexa[1], hexa[2], hexa[3]], ICE_SHADE))
+    items = []
+    for face_pts, col in faces:
+        items += clipped(face_pts, shape, fill=col, fill_opacity=0.88)
+    for p in (hexa[1], hexa[3], hexa[5]):
+        q = lerp(mid, p, 0.78)
+        items.append(path("M%s L%s" % (pt(mid), pt(q)), fill="none", stroke=WHITE,
+                          stroke_opacity=0.8, stroke_width=sw * 0.6, stroke_linecap="round"))
+    items.append(path(rounded_poly_d(hexa, size * 0.3), fill="none", **outline(sw)))
+    return items
+
+
+@art("kitchen/cat_ice", CAT_SIZE, CAT_SIZE)
+def cat_ice(d):
+    s = 1.0
+    sw = CAT_SW / s
+    items = [place(ice_cube(27, sw), 2, -22, 1.0, 10),
+             place(ice_cube(27, sw), -22, 18, 1.0, -12),
+             place(ice_cube(27, sw), 26, 20, 1.0, 6),
+             highlight(-30, 12, 4, 8, 20),
+             path(sparkle_d(40, -26, 9), fill=WHITE, **outline(sw * 0.5))]
+    category_button(d, "#DCCCFF", "#BBA2F0", items, s, dy=2)
+
+
+def hazelnut(sw):
+    outline_pts = [(0, -40), (16, -32), (31, -14), (33, 8), (22, 28), (0, 35), (-22, 28),
+                   (-33, 8), (-31, -14), (-16, -32)]
+    shape = smooth_points(outline_pts)
+    items = [path(smooth_d(outline_pts), fill=NUT, **outline(sw))]
+    items += clipped(wave_band(-40, 40, 14, 60, 3, 20, 0.0), shape, fill=NUT_LIGHT)
+    for x0 in (-12, 10):
+        items.append(path("M%s Q%s %s" % (pt((x0 * 0.3, -30)), pt((x0 * 1.4, -12)),
+                                          pt((x0 * 1.3, 8))),
+                          fill="none", stroke=NUT_DARK, stroke_width=sw * 0.5,
+                          stroke_linecap="round"))
+    items.append(path(smooth_d(outline_pts), fill="none", **outline(sw)))
+    items.append(highlight(-16, -12, 5, 9, 25))
+    return items
+
+
+def almond(sw):
+    outline_pts = [(0, -44), (16, -22), (22, 6), (14, 30), (0, 36), (-14, 30), (-22, 6),
+                   (-16, -22)]
+    items = [path(smooth_d(outline_pts), fill=ALMOND, **outline(sw))]
+    for x0, y0, x1, y1 in ((-6, -24, -9, -6), (6, -12, 7, 8), (-7, 6, -4, 22), (9, 16, 6, 26)):
+        items.append(path("M%s L%s" % (pt((x0, y0)), pt((x1, y1))), fill="none",
+                          stroke=NUT_DARK, stroke_width=sw * 0.5, stroke_linecap="round",
+                          stroke_opacity=0.6))
+    items.append(highlight(-10, 0, 4, 10, 10))
+    return items
+
+
+def peanut(sw):
+    outline_pts = [(0, -46), (15, -41), (22, -26), (18, -10), (15, 0), (20, 10), (25, 26),
+                   (18, 42), (0, 48), (-18, 42), (-25, 26), (-20, 10), (-15, 0), (-18, -10),
+                   (-22, -26), (-15, -41)]
+    items = [path(smooth_d(outline_pts), fill=PEANUT, **outline(sw))]
+    for x, y in ((-8, -32), (6, -30), (-10, -16), (4, -14), (-12, 14), (2, 12), (14, 22),
+                 (-8, 30), (6, 36), (-15, 29)):
+        items.append(circle(x, y, 2.2, fill=PEANUT_DARK))
+    items.append(path("M-12 0 Q0 5 12 0", fill="none", stroke=PEANUT_DARK,
+                      stroke_width=sw * 0.6, stroke_linecap="round"))
+    items.append(highlight(-12, 20, 4, 9, 15))
+    return items
+
+
+@art("kitchen/cat_nuts", CAT_SIZE, CAT_SIZE)
+def cat_nuts(d):
+    s = 0.94
+    sw = CAT_SW / s
+    items = [place(peanut(sw / 0.9), 6, -20, 0.9, 62),
+             place(almond(sw / 0.82), -26, 14, 0.82, -28),
+             place(hazelnut(sw / 0.82), 24, 16, 0.82, 8)]
+    category_button(d, "#FFE9A0", "#F2C659", items, s, dy=-1)
+
+
+@art("kitchen/cat_fruits", CAT_SIZE, CAT_SIZE)
+def cat_fruits(d):
+    sw = CAT_SW
+    items = [place(banana(sw / 0.62), 2, -14, 0.62, -8),
+             place(orange(sw / 0.5), -22, 16, 0.5, -10),
+             place(strawberry(sw / 0.48), 26, 20, 0.48, 14)]
+    category_button(d, "#C4F0CF", "#8CDAA3", items, 1.0, dy=0)
+
+
+def carrot(sw):
+    body = [(-18, -32), (18, -32), (2, 60), (-2, 60)]
+    items = [leaf(0, -30, 32, 10, -58, sw), leaf(0, -30, 32, 10, -122, sw),
+             leaf(0, -30, 38, 11, -90, sw),
+             path(rounded_poly_d(body, 12), fill=ORANGE, **outline(sw))]
+    for y, side in ((-14, 1), (4, -1), (22, 1), (38, -1)):
+        w = 18 - 16 * (y + 32) / 92
+        x0 = side * w
+        items.append(path("M%s L%s" % (pt((x0, y)), pt((x0 - side * w * 0.55, y + 2))),
+                          fill="none", stroke=ORANGE_DARK, stroke_width=sw * 0.6,
+                          stroke_linecap="round"))
+    items.append(highlight(-7, -16, 4, 10, 4))
+    return items
+
+
+def cucumber_slice(sw):
+    items = [circle(0, 0, 28, fill=CUCUMBER, **outline(sw)),
+             circle(0, 0, 22, fill=CUCUMBER_FLESH),
+             circle(0, 0, 12, fill=CUCUMBER_SEEDS)]
+    for i in range(6):
+        a = math.radians(i * 60 + 30)
+        x, y = 7 * math.cos(a), 7 * math.sin(a)
+        items.append(ellipse(x, y, 2, 3.6, fill="#B9DD84",
+                             transform="rotate(%s %s %s)" % (num(i * 60 + 120), num(x), num(y))))
+    items.append(highlight(-10, -13, 6, 3.5, -35))
+    return items
+
+
+def spinach_leaf(sw):
+    outline_pts = [(0, 30), (22, 22), (31, -2), (24, -30), (0, -48), (-24, -30), (-31, -2),
+                   (-22, 22)]
+    items = [path("M0 26 L0 42", fill="none", **outline(sw * 3.2)),
+             path("M0 26 L0 42", fill="none", stroke=LEAF, stroke_width=sw * 1.2,
+                  stroke_linecap="round"),
+             path(smooth_d(outline_pts), fill=SPINACH, **outline(sw)),
+             path("M0 28 Q2 -8 0 -38", fill="none", stroke=LEAF, stroke_width=sw * 0.8,
+                  stroke_linecap="round")]
+    for y, dx, dy in ((10, 16, -10), (-8, 17, -11), (-24, 12, -9)):
+        for side in (-1, 1):
+            items.append(path("M%s Q%s %s" % (pt((0, y)), pt((side * dx * 0.5, y - 2)),
+                                              pt((side * dx, y + dy))),
+                              fill="none", stroke=LEAF, stroke_width=sw * 0.55,
+                              stroke_linecap="round"))
+    items.append(highlight(-14, -20, 4, 8, 30))
+    return items
+
+
+@art("kitchen/cat_vegetables", CAT_SIZE, CAT_SIZE)
+def cat_vegetables(d):
+    sw = CAT_SW
+    items = [place(spinach_leaf(sw / 0.76), -26, -8, 0.76, -30),
+             place(carrot(sw / 0.86), 4, 0, 0.86, 36),
+             place(cucumber_slice(sw / 0.74), 32, 26, 0.74)]
+    category_button(d, "#FFCFE3", "#F5A0C4", items, 1.0)
 
 
 # ==========================================================================
