@@ -1,0 +1,70 @@
+// The automation driver: runs a script of commands against the game, one
+// frame at a time, and reports the first check that does not hold.
+//
+// The whole script is read before anything runs, so a typo on the last line
+// costs nothing. Commands (TargetSpec.h for TARGET, ScriptCheck.h for CHECK):
+//   wait SECONDS                  game time, to the nearest frame (frame time when timeScale is 0)
+//   frames N
+//   wait-until CHECK [within S]   checked before each frame; fails after S s (10) of frames
+//   tap TARGET                    press at the centre, release on the next frame
+//   hold TARGET SECONDS           press, keep still, release
+//   drag TARGET to X,Y [over S]   press, one move a frame in a line to canvas point X,Y (0.5 s), release
+//   circle TARGET [over S]        press at centre + radius, one turn a second around the centre (1 s), release
+//   key back
+//   app pause | resume | focus off | focus on | quit
+//   clock YYYY-MM-DDTHH:MM:SS
+//   expect CHECK
+//   screenshot FILE.png           parent folders are created
+//   dump [TARGET]                 JSON (ObjectDump.h); every loaded scene without a target
+// Presses go through engine::Input like a finger's, so they reach whatever is
+// on top at that point; the driver prints which object that was.
+#pragma once
+#include <ctime>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/automation/DriverHost.h"
+#include "engine/automation/ScriptCheck.h"
+#include "engine/automation/TargetSpec.h"
+
+namespace engine {
+
+class ScriptDriver {
+public:
+    // Reads a whole script. False with "line N: <line>: <why>" for the first bad
+    // line; the driver then holds no commands.
+    bool Parse(const std::string& text, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+    size_t CommandCount() const { return m_commands.size(); }
+
+    // Runs the parsed commands in order. 0 when every check held. On the first
+    // failure writes "FAILED line N: <line>", "  reason: <why>" and
+    // "  active scene: <name>" and returns 1 without running the rest. Closing
+    // the game afterwards is the caller's job.
+    int Run(DriverHost& host, std::ostream& out);
+
+private:
+    enum class Kind { Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, KeyBack, App, Clock, Expect, Screenshot, Dump };
+    struct Command {
+        int line = 0;
+        std::string source;  // the line as written, trimmed
+        Kind kind = Kind::Frames;
+        double seconds = 0;  // wait, hold; within / over for wait-until, drag and circle
+        int count = 0;       // frames
+        bool hasTarget = false;
+        TargetSpec target;
+        ScriptCheck check;
+        Vec2 point;        // drag: the canvas end point
+        std::string text;  // app event, screenshot file, clock text
+        std::time_t clock = 0;
+    };
+    static bool ParseCommand(const std::vector<ScriptToken>& tokens, Command& cmd, std::string& why);
+    static bool Execute(const Command& cmd, DriverHost& host, std::ostream& out, std::string& reason);
+    static bool Press(const Command& cmd, DriverHost& host, Rect& rect, std::string& reason);
+    static void Wait(DriverHost& host, double seconds);
+
+    std::vector<Command> m_commands;
+};
+
+}  // namespace engine
