@@ -1,0 +1,74 @@
+// The sound device, the clip cache and the mixer channels.
+//
+// Not a component: the runtime calls Init once at start-up and Shutdown at
+// exit (the first clip lookup opens it if the runtime has not). Sound is the
+// audible side only; whether a source is playing is kept in engine time by
+// AudioSource, so a run without a device behaves like one with.
+//
+// Channels: AudioSource asks for one per play. Each channel remembers which
+// play owns it (a token) and when that play ends in engine time, because
+// SDL_mixer hands a finished channel to the next play: a source whose token no
+// longer matches has lost its channel and must not touch it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// A decoded sound. Owned by the cache; valid until AudioSystem::Shutdown.
+struct AudioClip {
+    std::string path;  // content path, e.g. "sounds/button_click.ogg"
+    Mix_Chunk* chunk = nullptr;
+    float length = 0;  // seconds
+};
+
+class AudioSystem {
+public:
+    static constexpr int kChannels = 48;
+    static constexpr int kFrequency = 44100;
+
+    // Opens SDL_mixer (44100 Hz, stereo, kChannels channels). Headless runs use
+    // SDL's dummy driver. A window run without a usable device falls back to
+    // the dummy driver; if even that fails the game carries on without a mixer
+    // (clips do not load, nothing plays). Either case is logged in one line.
+    // Returns whether a mixer is open. Calling it again does nothing.
+    static bool Init(bool headless);
+    static void Shutdown();
+    static bool IsInitialized();
+    static bool HasMixer();
+
+    // The folder content paths are relative to (default: the source tree's content/).
+    static void SetContentRoot(const std::string& folder);
+    static const std::string& ContentRoot();
+
+    // The clip at a content path (absolute paths are taken as they are),
+    // decoded on first use and cached. nullptr when the file is missing or
+    // cannot be decoded; that is logged once per path.
+    static const AudioClip* LoadClip(const std::string& path);
+    // Changes whenever Shutdown drops the cache (holders of clips re-resolve).
+    static int Generation();
+
+    // 0..1, multiplies every channel's volume; applies to playing sounds.
+    static void SetMasterVolume(float volume);
+    static float MasterVolume();
+
+    // ---- channels, for AudioSource -----------------------------------------------------
+    using Token = uint64_t;
+    // Starts the clip on a free channel with gain (0..1, before master) and the
+    // engine time at which the play ends (infinity for loops). Returns the
+    // channel and sets token, or -1 when nothing can sound (no mixer, all busy).
+    // Channels whose plays have ended in engine time are freed first.
+    static int PlayChannel(const AudioClip& clip, bool loop, float gain, double endsAt, Token& token);
+    static bool OwnsChannel(int channel, Token token);
+    // The rest do nothing unless token still owns channel.
+    static void SetChannelGain(int channel, Token token, float gain);
+    static void SetChannelEnd(int channel, Token token, double endsAt);
+    static void PauseChannel(int channel, Token token, bool paused);
+    static void StopChannel(int channel, Token token);
+    // The volume the mixer applies to a channel, 0..128 (tests, diagnostics).
+    static int ChannelVolume(int channel);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Application services: quitting, opening links, identity and device switches.
+//
+// A static class; the runtime reads QuitRequested() after every frame. Links
+// are checked the same way in every mode, so headless runs record exactly what
+// a windowed run would open; only a windowed run starts the system opener.
+#pragma once
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // Asks the runtime to close the game after the current frame.
+    static void Quit();
+    static bool QuitRequested();
+
+    // Opens a web or store link. Only http, https, market and itms-apps links
+    // are accepted: an accepted one becomes LastOpenedUrl() and writes the
+    // "Open URL: <url>" log line; in window mode it is handed to `xdg-open` as
+    // one argument (no shell). Anything else is logged and refused. Returns
+    // whether the link was accepted.
+    static bool OpenURL(const std::string& url);
+    static const std::string& LastOpenedUrl();
+    // Waits for the openers started so far to exit (tests, shutdown).
+    static void WaitForOpeners();
+
+    // Clears the quit request and the last link (the start of a run, tests).
+    static void Reset();
+
+    static inline std::string identifier = "org.smoothie.game";  // the app identifier
+    static inline const std::string version = "1.0.0";          // the engine's version text
+    static inline std::string persistentDataPath;               // the data folder (--data-dir)
+
+    // Keeps the display from sleeping; applied at once when a video subsystem
+    // is up, recorded either way.
+    static void SetKeepScreenAwake(bool on);
+    static bool keepScreenAwake();
+
+    // The engine's multi-touch switch (Input::multiTouchEnabled).
+    static void SetMultiTouchEnabled(bool on);
+    static bool multiTouchEnabled();
+
+    // Headless runs have no window and no sound device and never start programs.
+    static void SetHeadless(bool on);
+    static bool isHeadless();
+};
+
+}  // namespace engine
