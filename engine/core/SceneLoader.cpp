@@ -266,6 +266,12 @@ public:
                 pc.target = receiver;
                 pc.method = method;
                 if (call.contains("arg")) pc.arg = PlainValue(call["arg"]);
+                if (call.contains("argObject")) {
+                    std::string argPath = call["argObject"].get<std::string>();
+                    GameObject* argObject = ResolvePath(argPath, ev.component->gameObject(), roots);
+                    if (!argObject) throw LoadError(at + ": no object at argument path '" + argPath + "'");
+                    pc.arg = Value(static_cast<Object*>(argObject));
+                }
                 list->push_back(std::move(pc));
             }
         }

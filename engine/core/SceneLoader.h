@@ -17,7 +17,8 @@
 // colours "#RRGGBB(AA)" or [r, g, b, a], lists as arrays. Reference fields take
 // an object path: "Canvas/PopUps/PopUpRate" from a root of this scene,
 // "./Child/Grandchild" from the component's own object, "../Sibling" from its
-// parent. Event lists ("onClick") take {"target", "method", "arg"?, "component"?}.
+// parent. Event lists ("onClick") take {"target", "method", "component"?} and
+// an argument as "arg" (a number, flag or text) or "argObject" (an object path).
 //
 // Templates: content/templates/<Name>.json holds one node. A scene node
 // {"template": "PopUp", "name": "PopUpRate", "set": {"AnimationHolder/Body/Title":

@@ -1,0 +1,25 @@
+// smoothie: the game. See --help and README.md.
+#include <iostream>
+
+#include "engine/platform/Runtime.h"
+
+int main(int argc, char** argv) {
+    engine::RuntimeOptions options;
+    std::string error;
+    if (!engine::ParseRuntimeOptions(argc, argv, options, error)) {
+        std::cerr << "smoothie: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << engine::RuntimeHelpText();
+        return 0;
+    }
+    engine::Runtime runtime;
+    if (!runtime.Start(options, error)) {
+        std::cerr << "smoothie: " << error << "\n";
+        return 1;
+    }
+    int code = runtime.Run();
+    runtime.Shutdown();
+    return code;
+}

@@ -1,0 +1,318 @@
+#include "engine/platform/Runtime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSimulation.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/RenderSystem.h"
+#include "engine/platform/WindowBackend.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+// ---- options ----------------------------------------------------------------------------
+
+std::string RuntimeHelpText() {
+    return "usage: smoothie [options]\n"
+           "\n"
+           "  --headless            no window and no sound device; frames step a fixed time\n"
+           "  --script FILE         run an automation script; exit 0 when every check held, 1 otherwise\n"
+           "  --data-dir DIR        where the saved state and the log live (default ~/.local/share/smoothie)\n"
+           "  --clock T             set the calendar clock, T = YYYY-MM-DDTHH:MM:SS\n"
+           "  --fps N               frame rate of headless and scripted runs (default 60)\n"
+           "  --size WxH            window or headless surface size in pixels (default 540x960)\n"
+           "  --scene NAME          start in this scene instead of Intro\n"
+           "  --content DIR         the content folder (default: the source tree's content/)\n"
+           "  --frames N            headless without a script: stop after N frames\n"
+           "  --quiet               write log lines to the log file only\n"
+           "  --help                this text\n";
+}
+
+bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, std::string& error) {
+    auto need = [&](int& i, const char* flag, std::string& out) {
+        if (i + 1 >= argc) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    auto number = [&](const std::string& text, const char* flag, long lo, long hi, long& out) {
+        char* end = nullptr;
+        long v = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || v < lo || v > hi) {
+            error = std::string(flag) + ": '" + text + "' is not a number from " + std::to_string(lo) + " to " +
+                    std::to_string(hi);
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], v;
+        long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (!need(i, "--script", o.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!need(i, "--data-dir", o.dataDir)) return false;
+        } else if (a == "--clock") {
+            if (!need(i, "--clock", o.clock)) return false;
+            std::time_t t;
+            if (!CalendarClock::Parse(o.clock.c_str(), t)) {
+                error = "--clock: '" + o.clock + "' is not a date YYYY-MM-DDTHH:MM:SS";
+                return false;
+            }
+        } else if (a == "--fps") {
+            if (!need(i, "--fps", v) || !number(v, "--fps", 1, 1000, n)) return false;
+            o.fps = static_cast<int>(n);
+        } else if (a == "--size") {
+            if (!need(i, "--size", v)) return false;
+            size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !number(v.substr(0, x), "--size", 16, 8192, w) ||
+                !number(v.substr(x + 1), "--size", 16, 8192, h)) {
+                if (error.empty() || x == std::string::npos) error = "--size: '" + v + "' is not WIDTHxHEIGHT";
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--scene") {
+            if (!need(i, "--scene", o.scene)) return false;
+        } else if (a == "--content") {
+            if (!need(i, "--content", o.content)) return false;
+        } else if (a == "--frames") {
+            if (!need(i, "--frames", v) || !number(v, "--frames", 0, 1L << 40, n)) return false;
+            o.frames = n;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+static std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/smoothie";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/smoothie";
+    return "smoothie-data";
+}
+
+// ---- start-up and shutdown --------------------------------------------------------------
+
+Runtime::Runtime() = default;
+Runtime::~Runtime() { Shutdown(); }
+
+bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
+    m_options = options;
+    if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
+    if (m_options.content.empty()) m_options.content = std::string(SMOOTHIE_SOURCE_DIR) + "/content";
+    if (m_options.script.size() && !m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        m_options.headless = true;
+
+    std::error_code ec;
+    fs::create_directories(m_options.dataDir, ec);
+    LogSink::SetQuiet(m_options.quiet);
+    LogSink::OpenFile(m_options.dataDir + "/smoothie.log");
+    Log("Smoothie " + Application::version + (m_options.headless ? " (headless)" : ""));
+
+    Application::Reset();
+    Application::SetHeadless(m_options.headless);
+    Application::persistentDataPath = m_options.dataDir;
+    Prefs::Open(m_options.dataDir);  // a bad store is moved aside and reported; the game starts with defaults
+
+    if (!m_options.clock.empty()) {
+        std::time_t t = 0;
+        CalendarClock::Parse(m_options.clock.c_str(), t);
+        CalendarClock::Set(t);
+    } else {
+        CalendarClock::Clear();
+    }
+
+    if (!fs::is_directory(fs::path(m_options.content) / "scenes")) {
+        error = "no content folder at " + m_options.content;
+        return false;
+    }
+    TextureCache::SetContentRoot(m_options.content);
+    AudioSystem::SetContentRoot(m_options.content);
+    AnimationLibrary::SetContentRoot(m_options.content);
+
+    m_engine = std::make_unique<Engine>();
+    if (m_options.headless)
+        m_backend = std::make_unique<HeadlessBackend>();
+    else
+        m_backend = std::make_unique<WindowBackend>();
+    BackendConfig cfg;
+    cfg.title = "Smoothie Swirl";
+    cfg.width = m_options.width;
+    cfg.height = m_options.height;
+    if (!m_backend->Init(cfg, error)) return false;
+    m_backend->onAppEvent = [this](Backend::AppEvent e) {
+        switch (e) {
+            case Backend::AppEvent::FocusLost: m_engine->NotifyApplication(1, false); break;
+            case Backend::AppEvent::FocusGained: m_engine->NotifyApplication(1, true); break;
+            case Backend::AppEvent::Paused: Pause(true); break;
+            case Backend::AppEvent::Resumed: Pause(false); break;
+        }
+    };
+    AudioSystem::Init(m_options.headless);
+
+    m_events = std::make_unique<EventSystem>();
+    m_particles = std::make_unique<ParticleSimulation>();
+    m_render = std::make_unique<RenderSystem>(*m_backend);
+    m_engine->AddSystem(m_events.get());
+    AnimationSystem::Install(*m_engine);
+    m_engine->AddSystem(m_particles.get());
+    m_engine->AddSystem(m_render.get());
+    m_engine->drawThisFrame = m_backend->DrawsEveryFrame();
+
+    m_loader = std::make_unique<SceneLoader>(m_options.content);
+    m_loader->Install(*m_engine);
+    m_started = true;
+    if (!m_engine->LoadSceneNow(m_options.scene, &error)) {
+        error = "cannot start in scene '" + m_options.scene + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+void Runtime::Shutdown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    if (m_engine && m_started) m_engine->NotifyApplication(2, true);
+    m_engine.reset();  // scenes unload before the systems they use go away
+    m_render.reset();
+    m_events.reset();
+    m_particles.reset();
+    AudioSystem::Shutdown();
+    if (m_backend) m_backend->Shutdown();
+    m_backend.reset();
+    Application::WaitForOpeners();
+    Prefs::Close();
+    Log("Bye");
+    LogSink::CloseFile();
+}
+
+void Runtime::Pause(bool paused) {
+    if (m_paused == paused) return;
+    m_paused = paused;
+    m_engine->NotifyApplication(0, paused);
+}
+
+// ---- frame loops ------------------------------------------------------------------------
+
+void Runtime::StepFrame() {
+    if (QuitRequested()) return;
+    m_backend->NewFrame();
+    m_engine->Frame(FrameTime());
+}
+
+bool Runtime::QuitRequested() const {
+    return Application::QuitRequested() || (m_backend && m_backend->QuitRequested());
+}
+
+int Runtime::Run() {
+    if (!m_options.script.empty()) return RunScript();
+    return m_options.headless ? RunHeadless() : RunWindow();
+}
+
+int Runtime::RunWindow() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!QuitRequested()) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not a jump in game time
+        m_backend->NewFrame();
+        m_engine->Frame(dt);
+    }
+    return 0;
+}
+
+int Runtime::RunHeadless() {
+    for (long i = 0; (m_options.frames < 0 || i < m_options.frames) && !QuitRequested(); ++i) StepFrame();
+    return 0;
+}
+
+int Runtime::RunScript() {
+    ScriptDriver driver;
+    std::string error;
+    if (!driver.LoadFile(m_options.script, error)) {
+        std::cout << m_options.script << ": " << error << "\n";
+        return 1;
+    }
+    if (!m_options.headless) m_engine->drawThisFrame = true;
+    int code = driver.Run(*this, std::cout);
+    std::cout << (code == 0 ? "OK " : "FAILED ") << m_options.script << "\n";
+    return code;
+}
+
+// ---- DriverHost -------------------------------------------------------------------------
+
+bool Runtime::Screenshot(const std::string& path, std::string& error) { return m_render->Screenshot(path, error); }
+
+bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const { return m_render->ScreenRectOf(go, screenRect); }
+
+GameObject* Runtime::FindButtonFor(const std::string& method, const Value* arg) const {
+    Button* b = Button::FindByCall(method, arg);
+    return b ? b->gameObject() : nullptr;
+}
+
+Vec2 Runtime::CanvasToScreen(Vec2 canvasPoint) const {
+    // Driver canvas points: reference units (720 x 1280), origin top-left, y down.
+    return m_render->CanvasToScreen({canvasPoint.x - 360.0f, 640.0f - canvasPoint.y});
+}
+
+Vec2 Runtime::ScreenToCanvas(Vec2 screen) const {
+    Vec2 c = m_render->ScreenToCanvas(screen);
+    return {c.x + 360.0f, 640.0f - c.y};
+}
+
+GameObject* Runtime::LastPressTarget() const { return m_events ? m_events->LastPressTarget() : nullptr; }
+
+void Runtime::AppEvent(const std::string& what) {
+    if (what == "pause") Pause(true);
+    else if (what == "resume") Pause(false);
+    else if (what == "focus off") m_engine->NotifyApplication(1, false);
+    else if (what == "focus on") m_engine->NotifyApplication(1, true);
+    else if (what == "quit") Application::Quit();
+}
+
+std::string Runtime::LastOpenedUrl() const { return Application::LastOpenedUrl(); }
+
+bool Runtime::PrefInt(const std::string& key, int& out) const {
+    if (!Prefs::HasKey(key)) return false;
+    out = Prefs::GetInt(key, 0);
+    return true;
+}
+
+bool Runtime::PrefString(const std::string& key, std::string& out) const {
+    if (!Prefs::HasKey(key)) return false;
+    out = Prefs::GetString(key, "");
+    return true;
+}
+
+bool Runtime::HasPref(const std::string& key) const { return Prefs::HasKey(key); }
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// The running game: command-line options, start-up of every subsystem in
+// order, the frame loop of each mode, and shutdown.
+//
+// Start-up order: log file and data folder → key-value store → backend
+// (window or headless) → audio → render system, event system, animation and
+// particle systems → scene loader → the first scene. Shutdown runs the quit
+// notifications, unloads the scenes and closes everything in reverse.
+//
+// The Runtime is also the automation driver's host (DriverHost).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/automation/DriverHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+
+namespace engine {
+
+class Backend;
+class RenderSystem;
+class EventSystem;
+
+struct RuntimeOptions {
+    bool headless = false;
+    std::string script;
+    std::string dataDir;       // default: $XDG_DATA_HOME/smoothie or ~/.local/share/smoothie
+    std::string clock;         // YYYY-MM-DDTHH:MM:SS
+    int fps = 60;
+    int width = 540;
+    int height = 960;
+    std::string scene = "Intro";
+    std::string content;       // default: the source tree's content/
+    long frames = -1;          // headless without a script: stop after this many frames
+    bool quiet = false;
+    bool help = false;
+};
+
+// False with a message for an unknown flag or a bad value.
+bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& out, std::string& error);
+std::string RuntimeHelpText();
+
+class Runtime : public DriverHost {
+public:
+    Runtime();
+    ~Runtime() override;
+
+    // Sets everything up and loads the first scene. False with a message on failure.
+    bool Start(const RuntimeOptions& options, std::string& error);
+    // Runs the mode the options ask for until the game quits; returns the exit code.
+    int Run();
+    // Quit notifications, then everything closed. Safe to call twice.
+    void Shutdown();
+
+    Engine& engine() { return *m_engine; }
+    SceneLoader& loader() { return *m_loader; }
+    RenderSystem* renderer() { return m_render.get(); }
+    const RuntimeOptions& options() const { return m_options; }
+
+    // DriverHost
+    void StepFrame() override;
+    float FrameTime() const override { return 1.0f / static_cast<float>(m_options.fps); }
+    bool QuitRequested() const override;
+    bool Screenshot(const std::string& path, std::string& error) override;
+    bool ScreenRectOf(GameObject* go, Rect& screenRect) const override;
+    GameObject* FindButtonFor(const std::string& method, const Value* arg) const override;
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const override;
+    Vec2 ScreenToCanvas(Vec2 screen) const override;
+    GameObject* LastPressTarget() const override;
+    void AppEvent(const std::string& what) override;
+    std::string LastOpenedUrl() const override;
+    bool PrefInt(const std::string& key, int& out) const override;
+    bool PrefString(const std::string& key, std::string& out) const override;
+    bool HasPref(const std::string& key) const override;
+
+private:
+    int RunWindow();
+    int RunHeadless();
+    int RunScript();
+    void Pause(bool paused);
+
+    RuntimeOptions m_options;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<SceneLoader> m_loader;
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<RenderSystem> m_render;
+    std::unique_ptr<EventSystem> m_events;
+    std::unique_ptr<EngineSystem> m_particles;
+    bool m_started = false;
+    bool m_shutDown = false;
+    bool m_paused = false;
+};
+
+}  // namespace engine

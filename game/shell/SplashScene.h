@@ -1,0 +1,21 @@
+// The splash scene: counts application starts and fills the progress bar,
+// then loads the home scene directly (no curtain).
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+
+class SplashScene : public engine::Behaviour {
+    ENGINE_CLASS(SplashScene, engine::Behaviour)
+public:
+    int appStartedNumber = 0;
+    engine::Ref<engine::Image> progressBar;
+    std::string sceneToLoad;
+    float timeout = 4;
+    float time = 0;
+    float step = 0;
+
+    void Start() override;
+    engine::Routine LoadScene();
+};
