@@ -112,6 +112,8 @@ bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, s
     return true;
 }
 
+static constexpr const char* kBootScene = "Intro";
+
 static std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/smoothie";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/smoothie";
@@ -189,9 +191,23 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_loader = std::make_unique<SceneLoader>(m_options.content);
     m_loader->Install(*m_engine);
     m_started = true;
-    if (!m_engine->LoadSceneNow(m_options.scene, &error)) {
-        error = "cannot start in scene '" + m_options.scene + "': " + error;
+    if (!m_loader->Exists(m_options.scene)) {
+        error = "cannot start in scene '" + m_options.scene + "': there is no such scene";
         return false;
+    }
+    // The boot scene holds the objects that live for the whole run; starting
+    // elsewhere boots through it for one frame, as a launch would.
+    if (!m_engine->LoadSceneNow(kBootScene, &error)) {
+        error = "cannot load the first scene '" + std::string(kBootScene) + "': " + error;
+        return false;
+    }
+    if (m_options.scene != kBootScene) {
+        StepFrame();
+        if (!SceneManager::LoadScene(m_options.scene)) {
+            error = "cannot start in scene '" + m_options.scene + "'";
+            return false;
+        }
+        StepFrame();
     }
     return true;
 }

@@ -1,0 +1,73 @@
+// The platform backend: where frames come from and go to.
+//
+// A backend is four calls, made by the runtime in this order:
+//   Init        once, before the engine runs a frame; sets Input::screenSize
+//   NewFrame    at the start of every frame: polls SDL events into engine::Input
+//   Present     after the frame was drawn (RenderSystem::Draw calls it)
+//   Shutdown    once, at the end; the SDL_Renderer is gone afterwards
+// WindowBackend draws into a window; HeadlessBackend into an off-screen
+// surface, and only when a screenshot or a benchmark asks. Everything except
+// creating and destroying the render target is shared here.
+//
+// Event mapping: the left mouse button and the first touch finger are the one
+// pointer (mouse events synthesised from touches are ignored); Escape and the
+// Android back key are Back; a window size change updates Input::screenSize;
+// SDL_QUIT sets QuitRequested().
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct BackendConfig {
+    std::string title = "Smoothie";
+    int width = 540;   // window size, or the off-screen surface size when headless
+    int height = 960;
+    bool vsync = true;
+};
+
+class Backend {
+public:
+    enum class AppEvent { FocusLost, FocusGained, Paused, Resumed };
+
+    virtual ~Backend() = default;
+    // Returns false with a reason when SDL or the render target cannot be set up.
+    virtual bool Init(const BackendConfig& config, std::string& error) = 0;
+    virtual void Shutdown() = 0;
+    // Polls every pending SDL event. Call once per frame, before Engine::Frame.
+    void NewFrame();
+    virtual void Present() = 0;
+    // Whether the frame loop should draw every frame (a window) or only on request.
+    virtual bool DrawsEveryFrame() const = 0;
+
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    Vec2 ScreenSize() const { return m_screenSize; }  // renderer output size in pixels
+    bool QuitRequested() const { return m_quit; }
+
+    // Window focus and app background/foreground changes, as NewFrame sees them.
+    std::function<void(AppEvent)> onAppEvent;
+
+protected:
+    void HandleEvent(const SDL_Event& e);
+    // Reads the renderer's output size into m_screenSize and Input::screenSize.
+    void UpdateScreenSize();
+    // Drops this renderer's textures from the texture cache, then destroys it.
+    void DestroyRenderer();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    Vec2 m_screenSize;
+    bool m_quit = false;
+
+private:
+    Vec2 ToScreen(float windowX, float windowY) const;
+    long long m_finger = -1;  // SDL_FingerID of the touch that is the pointer; -1 when none
+};
+
+}  // namespace engine

@@ -1,0 +1,348 @@
+#include "engine/platform/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Camera.h"
+#include "engine/platform/SavePng.h"
+#include "engine/platform/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Axis-aligned screen bounds of a local rectangle.
+void ScreenBounds(const Rect& local, const Affine& m, float& x0, float& y0, float& x1, float& y1) {
+    Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
+                 m.Apply({local.x, local.y + local.h}), m.Apply({local.x + local.w, local.y + local.h})};
+    x0 = x1 = c[0].x;
+    y0 = y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+}
+
+bool Degenerate(const Affine& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-8f; }
+
+}  // namespace
+
+RenderSystem::RenderSystem(Backend& backend) : m_backend(backend), m_textures(backend.Renderer()) {
+    s_current = this;
+    m_drawables.reserve(128);
+    m_clips.reserve(16);
+}
+
+RenderSystem::~RenderSystem() {
+    if (s_current == this) s_current = nullptr;
+}
+
+// ---- coordinates ------------------------------------------------------------------------
+
+float RenderSystem::CanvasScale() const { return Canvas::ScaleFor(Input::screenSize, CanvasScaler::kDefaultReference); }
+
+Vec2 RenderSystem::CanvasToScreen(Vec2 p) const {
+    float s = CanvasScale();
+    return {Input::screenSize.x * 0.5f + p.x * s, Input::screenSize.y * 0.5f - p.y * s};
+}
+
+Vec2 RenderSystem::ScreenToCanvas(Vec2 p) const {
+    float s = CanvasScale();
+    return {(p.x - Input::screenSize.x * 0.5f) / s, (Input::screenSize.y * 0.5f - p.y) / s};
+}
+
+Vec2 RenderSystem::WorldToScreen(Vec2 w) const { return Camera::WorldToScreen(w); }
+Vec2 RenderSystem::ScreenToWorld(Vec2 s) const { return Camera::ScreenToWorld(s); }
+
+Affine RenderSystem::ScreenFromCanvas(const Canvas& canvas) {
+    float s = canvas.scaleFactor();
+    return {s, 0, 0, -s, Input::screenSize.x * 0.5f, Input::screenSize.y * 0.5f};
+}
+
+Affine RenderSystem::ScreenFromWorld() const {
+    Camera* cam = Camera::main();
+    float ppu = cam ? cam->pixelsPerUnit() : Camera::DefaultPixelsPerUnit();
+    Vec2 c = cam ? cam->transform()->position().XY() : Vec2{};
+    return {ppu, 0, 0, -ppu, Input::screenSize.x * 0.5f - c.x * ppu, Input::screenSize.y * 0.5f + c.y * ppu};
+}
+
+bool RenderSystem::ScreenRectOf(const GameObject* go, Rect& out) {
+    if (!go) return false;
+    float x0, y0, x1, y1;
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+        if (Canvas* cv = Canvas::RootCanvasOf(go)) {
+            cv->Refresh();
+            ScreenBounds(rt->rect(), ScreenFromCanvas(*cv) * rt->WorldMatrix(), x0, y0, x1, y1);
+            out = {x0, y0, x1 - x0, y1 - y0};
+            return true;
+        }
+    }
+    if (auto* sr = go->GetComponent<SpriteRenderer>()) {
+        Rect r = sr->LocalRect(m_textures);
+        if (r.w <= 0 || r.h <= 0) return false;
+        ScreenBounds(r, ScreenFromWorld() * go->transform()->WorldMatrix(), x0, y0, x1, y1);
+        out = {x0, y0, x1 - x0, y1 - y0};
+        return true;
+    }
+    return false;
+}
+
+// ---- primitives -------------------------------------------------------------------------
+
+void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect& local, const Affine& m, Color tint,
+                               bool flipX, bool flipY) {
+    SDL_Renderer* r = Renderer();
+    if (!tex || !r || tint.a <= 0) return;
+    float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    float det = m.a * m.d - m.b * m.c;
+    float sy = sx > 0 ? std::fabs(det) / sx : 0;
+    float w = local.w * sx, h = local.h * sy;
+    if (w <= 0 || h <= 0) return;
+    Vec2 centre = m.Apply(local.Center());
+    double angle = std::atan2(m.b, m.a) * kRad2Deg;
+    // Screen space has y down, so an unmirrored mapping has a negative determinant.
+    bool mirrored = det > 0;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+    if (std::fabs(angle) < 0.01 && flip == 0) {
+        // Whole pixels, so a texture made at the drawn size is copied unscaled.
+        SDL_Rect dst{static_cast<int>(std::lround(centre.x - w * 0.5f)), static_cast<int>(std::lround(centre.y - h * 0.5f)),
+                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        SDL_RenderCopy(r, tex, src, &dst);
+    } else {
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    m_drawCalls++;
+}
+
+void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
+    SDL_Renderer* r = Renderer();
+    if (!r || color.a <= 0 || local.w <= 0 || local.h <= 0) return;
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+        float x0, y0, x1, y1;
+        ScreenBounds(local, m, x0, y0, x1, y1);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRectF(r, &rect);
+        m_drawCalls++;
+        return;
+    }
+    // Rotated: a fan around the centre through the four corners and back to the first.
+    Vec2 fan[6] = {local.Center(),
+                   {local.x, local.y},
+                   {local.x + local.w, local.y},
+                   {local.x + local.w, local.y + local.h},
+                   {local.x, local.y + local.h},
+                   {local.x, local.y}};
+    Vec2 uvs[6] = {};
+    DrawFan(nullptr, fan, uvs, 6, m, color);
+}
+
+void RenderSystem::DrawFan(SDL_Texture* tex, const Vec2* points, const Vec2* uvs, int count, const Affine& m,
+                           Color tint) {
+    SDL_Renderer* r = Renderer();
+    if (!r || count < 3 || count > 16 || tint.a <= 0) return;
+    SDL_Vertex v[16];
+    int idx[3 * 14];
+    SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    for (int i = 0; i < count; ++i) {
+        Vec2 p = m.Apply(points[i]);
+        v[i].position = {p.x, p.y};
+        v[i].color = c;
+        v[i].tex_coord = {uvs[i].x, uvs[i].y};
+    }
+    int n = 0;
+    for (int i = 1; i + 1 < count; ++i) {
+        idx[n++] = 0;
+        idx[n++] = i;
+        idx[n++] = i + 1;
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(r, tex, v, count, idx, n);
+    m_drawCalls++;
+}
+
+bool RenderSystem::PushClip(const Rect& local, const Affine& m) {
+    float x0, y0, x1, y1;
+    ScreenBounds(local, m, x0, y0, x1, y1);
+    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    rect.w = static_cast<int>(std::ceil(x1)) - rect.x;
+    rect.h = static_cast<int>(std::ceil(y1)) - rect.y;
+    if (!m_clips.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&rect, &m_clips.back(), &out)) out = {rect.x, rect.y, 0, 0};
+        rect = out;
+    }
+    m_clips.push_back(rect);
+    ApplyClip();
+    return rect.w > 0 && rect.h > 0;
+}
+
+void RenderSystem::PopClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+    ApplyClip();
+}
+
+void RenderSystem::ApplyClip() {
+    SDL_Renderer* r = Renderer();
+    if (!r) return;
+    SDL_RenderSetClipRect(r, m_clips.empty() ? nullptr : &m_clips.back());
+}
+
+// ---- frame ------------------------------------------------------------------------------
+
+void RenderSystem::Draw() {
+    Render();
+    m_backend.Present();
+}
+
+bool RenderSystem::Screenshot(const std::string& path, std::string& error) {
+    if (!Renderer()) {
+        error = "nothing to draw with";
+        return false;
+    }
+    Render();
+    bool ok = SavePng(Renderer(), path, error);
+    m_backend.Present();
+    return ok;
+}
+
+void RenderSystem::Render() {
+    SDL_Renderer* r = Renderer();
+    if (!r) return;
+    if (m_prewarmPending) Prewarm();
+    m_drawCalls = 0;
+    m_clips.clear();
+    SDL_RenderSetClipRect(r, nullptr);
+    Color bg = defaultBackground;
+    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(r);
+    DrawWorld();
+
+    m_drawables.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled() && c->rectTransform() && c->isRootCanvas())
+            m_drawables.push_back({c, c->sortingOrder, HierarchyKey::Of(c->gameObject())});
+    std::stable_sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.key < b.key;
+    });
+    for (const Drawable& d : m_drawables) {
+        auto* canvas = static_cast<Canvas*>(d.component);
+        canvas->Refresh();
+        DrawCanvasTree(canvas->gameObject(), ScreenFromCanvas(*canvas), 1);
+    }
+    m_clips.clear();
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void RenderSystem::DrawWorld() {
+    m_drawables.clear();
+    for (SpriteRenderer* s : SpriteRenderer::All())
+        if (s->isActiveAndEnabled()) m_drawables.push_back({s, s->sortingOrder, HierarchyKey::Of(s->gameObject())});
+    for (ParticleSystem* p : ParticleSystem::All())
+        if (p->isActiveAndEnabled() && !Canvas::RootCanvasOf(p->gameObject()))
+            m_drawables.push_back({p, p->sortingOrder, HierarchyKey::Of(p->gameObject())});
+    if (m_drawables.empty()) return;
+    std::sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.key < b.key;
+    });
+    Affine toScreen = ScreenFromWorld();
+    for (const Drawable& d : m_drawables) {
+        DrawContext ctx{this, &m_textures, toScreen * d.component->transform()->WorldMatrix(), 1, false};
+        if (auto* s = dynamic_cast<SpriteRenderer*>(d.component))
+            s->Draw(ctx);
+        else if (auto* p = dynamic_cast<ParticleSystem*>(d.component))
+            p->Draw(ctx);
+    }
+}
+
+void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha) {
+    if (!go->activeSelf()) return;
+    Affine toScreen = parentToScreen * go->transform()->LocalMatrix();
+    bool clip = false, hideGraphic = false;
+    for (auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
+            alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+        } else if (auto* mask = dynamic_cast<RectMask2D*>(c.get())) {
+            clip = true;
+            if (auto* m = dynamic_cast<Mask*>(mask); m && !m->showMaskGraphic) hideGraphic = true;
+        }
+    }
+    DrawContext ctx{this, &m_textures, toScreen, alpha, true};
+    for (auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (!hideGraphic) g->Draw(ctx);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+            p->Draw(ctx);
+        }
+    }
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    bool visible = true;
+    if (clip && rt) visible = PushClip(rt->rect(), toScreen);
+    if (visible)
+        for (auto& ch : go->children()) DrawCanvasTree(ch.get(), toScreen, alpha);
+    if (clip && rt) PopClip();
+}
+
+// ---- prewarm ----------------------------------------------------------------------------
+
+void RenderSystem::Prewarm() {
+    m_prewarmPending = false;
+    Engine* e = Engine::Current();
+    if (!e || !Renderer()) return;
+    Affine world = ScreenFromWorld();
+    e->ForEachRoot([&](GameObject* root) { PrewarmTree(root, world, false); });
+}
+
+void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas) {
+    Affine base = parentToScreen;
+    if (!inCanvas) {
+        if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->rectTransform()) {
+            canvas->Refresh();
+            base = ScreenFromCanvas(*canvas);
+            inCanvas = true;
+        }
+    }
+    // Hidden pieces often wait at scale 0 for a pop-in: warm them at full size.
+    Affine local = go->transform()->LocalMatrix();
+    if (Degenerate(local)) local = Affine::TRS({local.tx, local.ty}, 0, {1, 1});
+    Affine toScreen = base * local;
+    DrawContext ctx{this, &m_textures, toScreen, 1, inCanvas};
+    for (auto& c : go->components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (inCanvas) g->Prewarm(ctx);
+        } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
+            s->Prewarm(ctx);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+            p->Prewarm(ctx);
+        }
+    }
+    for (auto& ch : go->children()) PrewarmTree(ch.get(), toScreen, inCanvas);
+}
+
+}  // namespace engine

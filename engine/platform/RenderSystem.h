@@ -1,0 +1,109 @@
+// Draws a frame: the world's sprites and particles through the main camera,
+// then the canvases over them.
+//
+// Contents:
+//   frame         Draw (the frame loop's hook: Render + Present), Render, Screenshot
+//   prewarm       Prewarm: decode every picture of the loaded scenes at its drawn size
+//   coordinates   canvas ↔ screen ↔ world conversions, ScreenRectOf
+//   primitives    what drawable components call from their Draw()
+//
+// Order within a frame: clear with the main camera's background colour; world
+// sprites and world particle systems by sortingOrder, then hierarchy order;
+// then every root canvas by ascending sortingOrder (equal orders in hierarchy
+// order), each drawn depth-first in hierarchy order (later siblings on top),
+// skipping inactive objects and disabled components, CanvasGroup alphas
+// multiplied down the tree, RectMask2D rectangles clipping what is below them.
+//
+// Ownership: the RenderSystem owns the TextureCache of its backend's renderer.
+// It is created after the backend's Init and destroyed before its Shutdown
+// (the cache lets go of its textures either way). Registered with
+// Engine::AddSystem by the runtime; a headless runtime leaves
+// Engine::drawThisFrame off and calls Screenshot() when asked.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/DrawContext.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/ui/HierarchyOrder.h"
+
+namespace engine {
+
+class Canvas;
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Backend& backend);
+    ~RenderSystem() override;
+    static RenderSystem* Current() { return s_current; }
+
+    // ---- frame
+    void Draw() override;  // Render, then Present
+    void Render();         // the frame into the back buffer, not presented
+    // Renders the current frame and writes it as a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
+    void OnSceneUnloading() override { m_prewarmPending = true; }
+
+    // ---- prewarm: every Image, Text, SpriteRenderer and ParticleSystem of the
+    // loaded scenes, active or not, at the size it would be drawn now. Runs by
+    // itself before the first Render after a scene change.
+    void Prewarm();
+
+    // ---- coordinates (canvas points for the 720 × 1280 reference; see Canvas.h)
+    float CanvasScale() const;
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+    Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    // Screen-pixel bounds (top-left origin) of a UI object's rect, or of a
+    // world object's sprite. False when it has neither.
+    bool ScreenRectOf(const GameObject* go, Rect& screenRect);
+    // Canvas space → screen pixels for one canvas.
+    static Affine ScreenFromCanvas(const Canvas& canvas);
+
+    // ---- primitives: local rectangles through an affine map to screen pixels
+    // The texture (or a part of it) stretched over a local rectangle.
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const Rect& local, const Affine& toScreen,
+                     Color tint, bool flipX = false, bool flipY = false);
+    // A plain colour rectangle.
+    void FillRect(const Rect& local, const Affine& toScreen, Color color);
+    // A triangle fan (points[0] is the centre) with texture coordinates; tex may be null.
+    void DrawFan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, int count, const Affine& toScreen,
+                 Color tint);
+    // Clipping to the screen bounds of a local rectangle, intersected with the
+    // clip in force. False when nothing is left visible (still pushed).
+    bool PushClip(const Rect& local, const Affine& toScreen);
+    void PopClip();
+
+    TextureCache& Textures() { return m_textures; }
+    SDL_Renderer* Renderer() const { return m_backend.Renderer(); }
+    Backend& backend() { return m_backend; }
+    Color defaultBackground{0.99f, 0.95f, 0.88f, 1};
+    int drawCallsLastFrame() const { return m_drawCalls; }
+
+private:
+    struct Drawable {
+        Component* component;
+        int sortingOrder;
+        HierarchyKey key;
+    };
+    void DrawWorld();
+    void DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha);
+    void ApplyClip();
+    void PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas);
+    Affine ScreenFromWorld() const;
+
+    static inline RenderSystem* s_current = nullptr;
+    Backend& m_backend;
+    TextureCache m_textures;
+    std::vector<Drawable> m_drawables;
+    std::vector<SDL_Rect> m_clips;
+    bool m_prewarmPending = true;
+    int m_drawCalls = 0;
+};
+
+}  // namespace engine

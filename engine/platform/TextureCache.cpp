@@ -1,0 +1,293 @@
+#include "engine/platform/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string ReadFile(const std::string& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The <svg ...> start tag: [begin, end) with end just before '>'.
+bool SvgTag(const std::string& s, size_t& begin, size_t& end) {
+    begin = s.find("<svg");
+    if (begin == std::string::npos) return false;
+    end = s.find('>', begin);
+    if (end == std::string::npos) return false;
+    if (end > begin && s[end - 1] == '/') --end;
+    return true;
+}
+
+// The value of attribute `name` inside the tag, matched as a whole attribute name.
+bool Attribute(const std::string& s, size_t begin, size_t end, const char* name, std::string& value,
+               size_t* attrBegin = nullptr, size_t* attrEnd = nullptr) {
+    std::string key = std::string(name) + "=";
+    for (size_t at = s.find(key, begin); at != std::string::npos && at < end; at = s.find(key, at + 1)) {
+        char before = s[at - 1];
+        if (before != ' ' && before != '\n' && before != '\t' && before != '\r') continue;
+        size_t q = at + key.size();
+        if (q >= end) return false;
+        char quote = s[q];
+        size_t close = s.find(quote, q + 1);
+        if (close == std::string::npos || close > end) return false;
+        value = s.substr(q + 1, close - q - 1);
+        if (attrBegin) *attrBegin = at;
+        if (attrEnd) *attrEnd = close + 1;
+        return true;
+    }
+    return false;
+}
+
+bool ParseNaturalSize(const std::string& s, Vec2& out) {
+    size_t b, e;
+    if (!SvgTag(s, b, e)) return false;
+    std::string w, h, vb;
+    float fw = 0, fh = 0;
+    if (Attribute(s, b, e, "width", w) && Attribute(s, b, e, "height", h)) {
+        fw = std::strtof(w.c_str(), nullptr);
+        fh = std::strtof(h.c_str(), nullptr);
+    }
+    if ((fw <= 0 || fh <= 0) && Attribute(s, b, e, "viewBox", vb)) {
+        float x, y;
+        std::istringstream in(vb);
+        char sep;
+        if (vb.find(',') != std::string::npos)
+            in >> x >> sep >> y >> sep >> fw >> sep >> fh;
+        else
+            in >> x >> y >> fw >> fh;
+    }
+    if (fw <= 0 || fh <= 0) return false;
+    out = {fw, fh};
+    return true;
+}
+
+// The same SVG drawn stretched to exactly w × h: the start tag's size
+// attributes are replaced and the aspect ratio released.
+std::string SizedSvg(const std::string& s, Vec2 natural, int w, int h) {
+    size_t b, e;
+    if (!SvgTag(s, b, e)) return s;
+    std::string tag = s.substr(b, e - b);
+    std::string vb;
+    bool hasViewBox = Attribute(tag, 0, tag.size(), "viewBox", vb);
+    for (const char* name : {"width", "height", "preserveAspectRatio"}) {
+        std::string v;
+        size_t ab, ae;
+        if (Attribute(tag, 0, tag.size(), name, v, &ab, &ae)) tag.erase(ab, ae - ab);
+    }
+    std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                        "\" preserveAspectRatio=\"none\"";
+    if (!hasViewBox)
+        extra += " viewBox=\"0 0 " + std::to_string(natural.x) + " " + std::to_string(natural.y) + "\"";
+    tag.insert(4, extra);
+    return s.substr(0, b) + tag + s.substr(e);
+}
+
+std::vector<int> MakeBuckets() {
+    std::vector<int> v{8};
+    while (v.back() < 16384) v.push_back(std::max(v.back() + 1, static_cast<int>(std::ceil(v.back() * 1.12))));
+    return v;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : m_renderer(renderer), m_generation(s_nextGeneration++) {
+    if (TTF_Init() == 0)
+        m_ttfUp = true;
+    else
+        LogError(std::string("Fonts are unavailable: ") + TTF_GetError());
+    s_live = this;
+}
+
+TextureCache::~TextureCache() {
+    ReleaseAll();
+    if (m_ttfUp) TTF_Quit();
+    if (s_live == this) s_live = nullptr;
+}
+
+void TextureCache::ReleaseAll() {
+    for (auto& [path, p] : m_pictures)
+        for (auto& s : p.sizes)
+            if (m_renderer && s.texture) SDL_DestroyTexture(s.texture);
+    m_pictures.clear();
+    for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
+    m_fonts.clear();
+}
+
+void TextureCache::ForgetRenderer(SDL_Renderer* renderer) {
+    TextureCache* c = s_live;
+    if (!c || c->m_renderer != renderer) return;
+    c->ReleaseAll();
+    c->m_renderer = nullptr;
+    c->m_generation = s_nextGeneration++;  // text textures of the old renderer are never freed by hand
+}
+
+void TextureCache::DestroyOwned(SDL_Texture* texture, uint32_t generation) {
+    if (!texture) return;
+    TextureCache* c = s_live;
+    if (c && c->m_renderer && c->m_generation == generation) SDL_DestroyTexture(texture);
+}
+
+void TextureCache::SetContentRoot(std::string dir) { s_contentRoot = std::move(dir); }
+const std::string& TextureCache::ContentRoot() { return s_contentRoot; }
+std::string TextureCache::Resolve(const std::string& contentPath) {
+    if (!contentPath.empty() && contentPath[0] == '/') return contentPath;
+    return s_contentRoot + "/" + contentPath;
+}
+
+int TextureCache::Bucket(int pixels) {
+    static const std::vector<int> buckets = MakeBuckets();
+    if (pixels <= buckets.front()) return buckets.front();
+    auto it = std::lower_bound(buckets.begin(), buckets.end(), pixels);
+    return it == buckets.end() ? pixels : *it;
+}
+
+size_t TextureCache::TextureCount() const {
+    size_t n = 0;
+    for (auto& [path, p] : m_pictures) n += p.sizes.size();
+    return n;
+}
+
+TextureCache::Picture* TextureCache::Load(const std::string& path) {
+    Picture& p = m_pictures[path];
+    if (p.loaded) return p.missing ? nullptr : &p;
+    p.loaded = true;
+    std::string file = Resolve(path);
+    size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    p.svg = ext == "svg";
+    if (p.svg) {
+        bool ok = false;
+        p.source = ReadFile(file, ok);
+        if (!ok) {
+            LogError("Picture not found: " + path + " (" + file + ")");
+            p.missing = true;
+            return nullptr;
+        }
+        if (!ParseNaturalSize(p.source, p.natural)) {
+            LogError("Picture is not a usable SVG: " + path);
+            p.missing = true;
+            return nullptr;
+        }
+        return &p;
+    }
+    if (!m_renderer) return nullptr;
+    SDL_Surface* surf = IMG_Load(file.c_str());
+    if (!surf) {
+        LogError("Picture not found: " + path + " (" + IMG_GetError() + ")");
+        p.missing = true;
+        return nullptr;
+    }
+    m_rasterCount++;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    p.natural = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
+    SDL_FreeSurface(surf);
+    if (!t) {
+        LogError("Picture could not become a texture: " + path + " (" + SDL_GetError() + ")");
+        p.missing = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.sizes.push_back({static_cast<int>(p.natural.x), static_cast<int>(p.natural.y), t});
+    return &p;
+}
+
+SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {
+    if (!m_renderer) return nullptr;
+    std::string svg = SizedSvg(p.source, p.natural, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    m_rasterCount++;
+    if (!surf) {
+        LogError("Picture could not be rasterised: " + path + " (" + IMG_GetError() + ")");
+        p.missing = true;
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!t) {
+        LogError("Picture could not become a texture: " + path + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.sizes.push_back({w, h, t});
+    return t;
+}
+
+SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
+    if (path.empty() || !m_renderer) return nullptr;
+    Picture* p = Load(path);
+    if (!p) return nullptr;
+    if (!p->svg) return p->sizes.empty() ? nullptr : p->sizes.front().texture;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // Exact size, else the smallest larger texture, else one at most a bucket smaller.
+    const Sized* larger = nullptr;
+    const Sized* smaller = nullptr;
+    for (const Sized& s : p->sizes) {
+        if (s.w == w && s.h == h) return s.texture;
+        if (s.w >= w && s.h >= h) {
+            if (!larger || s.w * s.h < larger->w * larger->h) larger = &s;
+        } else if (s.w * 10 >= w * 8 && s.h * 10 >= h * 8) {
+            if (!smaller || s.w * s.h > smaller->w * smaller->h) smaller = &s;
+        }
+    }
+    if (larger) return larger->texture;
+    if (smaller) return smaller->texture;
+    return Rasterise(path, *p, Bucket(w), Bucket(h));
+}
+
+SDL_Texture* TextureCache::Prewarm(const std::string& path, int w, int h) {
+    if (path.empty() || !m_renderer) return nullptr;
+    Picture* p = Load(path);
+    if (!p) return nullptr;
+    if (!p->svg) return p->sizes.empty() ? nullptr : p->sizes.front().texture;
+    if (w <= 0 || h <= 0) return nullptr;
+    for (const Sized& s : p->sizes)
+        if (s.w == w && s.h == h) return s.texture;
+    return Rasterise(path, *p, w, h);
+}
+
+bool TextureCache::NaturalSize(const std::string& path, Vec2& out) {
+    if (path.empty()) return false;
+    Picture* p = Load(path);
+    if (!p) return false;
+    out = p->natural;
+    return true;
+}
+
+TTF_Font* TextureCache::Font(const std::string& path, int pixelSize) {
+    if (!m_ttfUp) return nullptr;
+    const std::string& file = path.empty() ? std::string(kDefaultFont) : path;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    std::string key = file + "#" + std::to_string(pixelSize);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) return it->second;
+    if (m_missingFonts.count(file)) return nullptr;
+    TTF_Font* f = TTF_OpenFont(Resolve(file).c_str(), pixelSize);
+    if (!f) {
+        LogError("Font not found: " + file + " (" + TTF_GetError() + ")");
+        m_missingFonts.insert(file);
+        return nullptr;
+    }
+    m_fonts.emplace(std::move(key), f);
+    return f;
+}
+
+}  // namespace engine

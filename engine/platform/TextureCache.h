@@ -1,0 +1,108 @@
+// Pictures and fonts, decoded once and kept for the whole run.
+//
+// Textures are keyed by (content path, pixel width, pixel height). An SVG is
+// rasterised at the size it is drawn (stretched to that size, as an image
+// fills its rectangle); a PNG has one texture at its own size. Prewarm()
+// rasterises at an exact size, which is what a scene load does for every
+// picture it holds (RenderSystem::Prewarm). A draw at a size that is not in
+// the cache reuses the closest texture of that file that is larger (or at most
+// a bucket smaller), and only rasterises when there is none, at the size rounded
+// up to a bucket (steps of 12 %), so a scale animation costs a few rasterisations
+// at most and a prewarmed one none.
+//
+// A file that cannot be read is logged once (LogError with the path) and draws
+// nothing. Content paths are relative to the content root ("art/ui/btn_play.svg").
+//
+// Ownership: the cache owns its textures and fonts. It belongs to one
+// renderer; the backend calls ForgetRenderer() before destroying it, after
+// which the cache holds nothing and hands out nothing.
+#pragma once
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class TextureCache {
+public:
+    static constexpr const char* kDefaultFont = "fonts/Quicksand-Bold.ttf";
+
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The folder content paths are relative to (default: the source tree's content/).
+    static void SetContentRoot(std::string dir);
+    static const std::string& ContentRoot();
+    static std::string Resolve(const std::string& contentPath);
+
+    // The texture to draw `path` at w × h pixels (see the policy above); nullptr
+    // when the file is missing or broken. Never decodes a size twice.
+    SDL_Texture* Get(const std::string& path, int w, int h);
+    // Rasterises at exactly w × h unless that size is cached already.
+    SDL_Texture* Prewarm(const std::string& path, int w, int h);
+    // The picture's own size in pixels (an SVG's width/height or viewBox).
+    bool NaturalSize(const std::string& path, Vec2& out);
+
+    // A TTF font at a pixel size (path empty: the default font); nullptr when missing.
+    TTF_Font* Font(const std::string& path, int pixelSize);
+
+    // Sizes round up to these steps: 8, then about 12 % apart.
+    static int Bucket(int pixels);
+
+    // Counters for tests and benchmarks.
+    int RasterCount() const { return m_rasterCount; }  // decodes and rasterisations so far
+    size_t TextureCount() const;
+
+    // Textures that other objects create on this renderer (rendered text) are
+    // tagged with the cache's generation; DestroyOwned frees one only while
+    // that renderer is alive.
+    uint32_t Generation() const { return m_generation; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    static TextureCache* Live() { return s_live; }
+    static void DestroyOwned(SDL_Texture* texture, uint32_t generation);
+    // Called by a backend right before it destroys its renderer.
+    static void ForgetRenderer(SDL_Renderer* renderer);
+
+private:
+    struct Sized {
+        int w, h;
+        SDL_Texture* texture;
+    };
+    struct Picture {
+        bool loaded = false;  // the file was read
+        bool missing = false;
+        bool svg = false;
+        Vec2 natural;
+        std::string source;    // SVG text, kept to rasterise more sizes
+        std::vector<Sized> sizes;  // a PNG has one entry
+    };
+    Picture* Load(const std::string& path);
+    SDL_Texture* Rasterise(const std::string& path, Picture& p, int w, int h);
+    void ReleaseAll();
+
+    static inline std::string s_contentRoot = SMOOTHIE_SOURCE_DIR "/content";
+    static inline TextureCache* s_live = nullptr;
+    static inline uint32_t s_nextGeneration = 1;
+
+    SDL_Renderer* m_renderer;
+    uint32_t m_generation;
+    std::unordered_map<std::string, Picture> m_pictures;
+    std::unordered_map<std::string, TTF_Font*> m_fonts;  // "path#size"
+    std::set<std::string> m_missingFonts;
+    int m_rasterCount = 0;
+    bool m_ttfUp = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// A resizable SDL window with an accelerated, vsynced renderer (falling back
+// to SDL's software renderer when no accelerated one can be had).
+#pragma once
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+class WindowBackend : public Backend {
+public:
+    ~WindowBackend() override { Shutdown(); }
+    bool Init(const BackendConfig& config, std::string& error) override;
+    void Shutdown() override;
+    void Present() override;
+    bool DrawsEveryFrame() const override { return true; }
+    SDL_Window* Window() const { return m_window; }
+
+private:
+    bool m_sdlUp = false;
+};
+
+}  // namespace engine
