@@ -300,10 +300,14 @@ void Engine::UnloadActive() {
 }
 
 void Engine::WakeScene(Scene& s) {
-    // Index loop: Awake may create or move roots.
-    for (size_t i = 0; i < s.roots.size(); ++i) {
-        GameObject* r = s.roots[i].get();
-        if (r->live) continue;
+    // Awake may move roots away (DontDestroyOnLoad) or add new ones, so the
+    // roots are taken first; ones added meanwhile woke as they were created.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(s.roots.size());
+    for (auto& r : s.roots) roots.emplace_back(r.get());
+    for (auto& ref : roots) {
+        GameObject* r = ref.Get();
+        if (!r || r->live) continue;
         if (r->activeSelf())
             r->PropagateActivation(true);
         else

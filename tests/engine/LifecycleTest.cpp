@@ -45,6 +45,15 @@ public:
 ENGINE_REGISTER(LoadListener)
 void LoadListener::Bind(ClassBuilder<LoadListener>&) {}
 
+// Moves its object into the persistent scene while the scene is waking.
+class Keeper : public Behaviour {
+    ENGINE_CLASS(Keeper, Behaviour)
+public:
+    void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+ENGINE_REGISTER(Keeper)
+void Keeper::Bind(ClassBuilder<Keeper>&) {}
+
 void AddProbe(Scene& s, const std::string& name, bool active = true) {
     auto go = std::make_unique<GameObject>(name);
     go->AddComponent<Probe>();
@@ -90,6 +99,19 @@ TEST_F(Lifecycle, SceneLoadOrderOldDestroyedNewCreatedNotifiedThenStarted) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"b1.Start", "b1.Update"}));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
     EXPECT_NE(w.engine.FindRootByName("Keeper"), nullptr) << "kept across the load";
+}
+
+TEST_F(Lifecycle, EveryRootWakesEvenWhenAnEarlierOneMovesToThePersistentScene) {
+    w.scenes["K"] = [](Scene& s) {
+        auto keeper = std::make_unique<GameObject>("Survivor");
+        keeper->AddComponent<Keeper>();
+        s.roots.push_back(std::move(keeper));
+        AddProbe(s, "k1");
+        AddProbe(s, "k2");
+    };
+    ASSERT_TRUE(w.engine.LoadSceneNow("K"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"k1.Awake", "k1.OnEnable", "k2.Awake", "k2.OnEnable"}));
+    EXPECT_EQ(w.engine.persistentScene().FindRoot("Survivor") != nullptr, true);
 }
 
 TEST_F(Lifecycle, UnknownSceneIsAnErrorNotACrash) {
