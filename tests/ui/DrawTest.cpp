@@ -22,7 +22,8 @@ class DrawTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) / "ui_draw_test";
+        // Per process: ctest runs the cases in parallel, each rewriting these files.
+        dir = std::filesystem::path(::testing::TempDir()) / ("ui_draw_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         red = Svg("red.svg", R"(<rect width="100" height="100" fill="#ff0000"/>)");
         // Left half red, right half blue: shows rotation and mirroring.
