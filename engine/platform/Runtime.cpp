@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -114,6 +116,10 @@ bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, s
 
 static constexpr const char* kBootScene = "Intro";
 
+// Ctrl-C and termination close the game as a player quitting would.
+static volatile std::sig_atomic_t g_signalled = 0;
+static void OnSignal(int) { g_signalled = 1; }
+
 static std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/smoothie";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/smoothie";
@@ -139,6 +145,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     Log("Smoothie " + Application::version + (m_options.headless ? " (headless)" : ""));
 
     Application::Reset();
+    g_signalled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     Application::SetHeadless(m_options.headless);
     Application::persistentDataPath = m_options.dataDir;
     Prefs::Open(m_options.dataDir);  // a bad store is moved aside and reported; the game starts with defaults
@@ -244,7 +253,7 @@ void Runtime::StepFrame() {
 }
 
 bool Runtime::QuitRequested() const {
-    return Application::QuitRequested() || (m_backend && m_backend->QuitRequested());
+    return g_signalled || Application::QuitRequested() || (m_backend && m_backend->QuitRequested());
 }
 
 int Runtime::Run() {
@@ -267,7 +276,19 @@ int Runtime::RunWindow() {
 }
 
 int Runtime::RunHeadless() {
-    for (long i = 0; (m_options.frames < 0 || i < m_options.frames) && !QuitRequested(); ++i) StepFrame();
+    if (m_options.frames >= 0) {
+        for (long i = 0; i < m_options.frames && !QuitRequested(); ++i) StepFrame();
+        return 0;
+    }
+    // No frame count: keep the game's pace until it quits (or a signal asks it to).
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameTime()));
+    while (!QuitRequested()) {
+        StepFrame();
+        next += step;
+        std::this_thread::sleep_until(next);
+    }
     return 0;
 }
 

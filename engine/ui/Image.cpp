@@ -123,7 +123,8 @@ void Image::DrawRadial(DrawContext& ctx, SDL_Texture* tex, const Rect& r, Color 
         float off = std::fmod((a - start) * dir + 720.0f, 360.0f);
         if (off > 0 && off < sweep) offsets[n++] = off;
     }
-    std::sort(offsets, offsets + n);
+    for (int i = 1; i < n; ++i)  // at most four: an insertion sort
+        for (int j = i; j > 0 && offsets[j - 1] > offsets[j]; --j) std::swap(offsets[j - 1], offsets[j]);
     Vec2 points[7];
     Vec2 uvs[7];
     int count = 0;

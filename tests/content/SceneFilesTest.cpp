@@ -68,6 +68,11 @@ TEST_F(BrokenScenes, ErrorsNameTheFileAndThePath) {
         {R"({"objects": [{"template": "Panel", "name": "X", "set": {"Body/Nope": {"active": false}}}]})",
          "has no object 'Body/Nope'"},
         {R"({"objects": [{"name": "A", "rect": {"anchor": "middle-ish"}}]})", "unknown anchor preset"},
+        {R"({"objects": [{"name": "Cam", "components": [{"type": "SplashScene", "progressBar": "Canvas/Nope"}]}]})",
+         "object Cam: component SplashScene: field progressBar: no object at path 'Canvas/Nope'"},
+        {R"({"objects": [{"name": "B", "components": [{"type": "Button",
+             "onClick": [{"target": "B", "method": "NoSuchOperation"}]}]}]})",
+         "has operation 'NoSuchOperation'"},
         {R"({"objects": [ {"name": "A" ]})", "scenes/Bad.json"},
         {R"({"things": []})", "expects {\"objects\""},
     };
