@@ -45,6 +45,18 @@ Affine Affine::Inverse() const {
     return r;
 }
 
+Rect Affine::Bounds(const Rect& r) const {
+    Vec2 c[4] = {Apply({r.x, r.y}), Apply({r.x + r.w, r.y}), Apply({r.x, r.y + r.h}), Apply({r.x + r.w, r.y + r.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Affine Affine::TRS(Vec2 t, float degrees, Vec2 s) {
     float rad = degrees * kDeg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
@@ -150,18 +162,7 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
     out[3] = m.Apply({r.x, r.y + r.h});
 }
 
-Rect RectTransform::WorldRect() const {
-    Vec2 c[4];
-    GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect RectTransform::WorldRect() const { return WorldMatrix().Bounds(rect()); }
 
 void RectTransform::SetWorldPivotPosition(Vec2 world) {
     Affine parentWorld = parent() ? parent()->WorldMatrix() : Affine{};

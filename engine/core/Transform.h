@@ -19,6 +19,8 @@ struct Affine {
     Vec2 ApplyVector(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
     Affine operator*(const Affine& o) const;  // this ∘ o
     Affine Inverse() const;
+    // Axis-aligned bounds of a rectangle's four mapped corners.
+    Rect Bounds(const Rect& r) const;
     static Affine TRS(Vec2 t, float degrees, Vec2 s);
     float RotationDegrees() const;
     Vec2 Scale() const;

@@ -32,18 +32,7 @@ bool Execute(GameObject* go, F&& call) {
     return any;
 }
 
-Rect CanvasBounds(const Affine& world, const Rect& r) {
-    Vec2 c[4] = {world.Apply({r.x, r.y}), world.Apply({r.x + r.w, r.y}), world.Apply({r.x, r.y + r.h}),
-                 world.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect CanvasBounds(const Affine& world, const Rect& r) { return world.Bounds(r); }
 
 }  // namespace
 

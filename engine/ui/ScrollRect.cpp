@@ -46,19 +46,7 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
     return out;
 }
 
-Rect BoundsIn(const Affine& toParent, const RectTransform& rt) {
-    Rect r = rt.rect();
-    Vec2 c[4] = {toParent.Apply({r.x, r.y}), toParent.Apply({r.x + r.w, r.y}), toParent.Apply({r.x, r.y + r.h}),
-                 toParent.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect BoundsIn(const Affine& toParent, const RectTransform& rt) { return toParent.Bounds(rt.rect()); }
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
