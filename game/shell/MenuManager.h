@@ -1,13 +1,17 @@
-// The scene's pop-up controller, on the scene object "Canvas".
-// This first version opens and closes panels and runs the home scene's
-// first-visit guard; the pop-up animations, the text pop-ups and the offers
-// of the first visit are built on top of it.
+// The scene's pop-up controller, on the scene object "Canvas" (the parent of
+// "Canvas/PopUps" and "Canvas/Menus"). Scenes open and close pop-ups only
+// through it: it keeps the open pop-up's name, registers the back-key entry
+// for it, fills the message and dialog pop-ups, and on the home scene runs
+// the first visit's offer of the rate prompt or the daily reward.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
+
+class Menu;
+class DailyRewards;
 
 class MenuManager : public engine::Behaviour {
     ENGINE_CLASS(MenuManager, engine::Behaviour)
@@ -16,7 +20,10 @@ public:
     static inline std::string activeMenu;
     static inline bool bFirstLoadMainScene = true;
 
+    engine::Ref<Menu> currentPopUpMenu;
     std::vector<engine::Ref<engine::GameObject>> disabledObjects;
+    engine::Ref<engine::GameObject> ratePopUp;
+    engine::Ref<DailyRewards> dailyaReward;
     engine::Ref<engine::CanvasGroup> BlockAll;
 
     void Awake() override;
@@ -24,12 +31,29 @@ public:
 
     void ShowPopUpMenu(engine::GameObject* menu);
     void ClosePopUpMenu(engine::GameObject* menu);
-    void btnClicked_PlaySound();
+    void ClosePopUpMenuEsc(std::string menuName);
+
+    void ShowPopUpMessage(const std::string& title, const std::string& message);
+    void ShowPopUpMessageTitleText(std::string title);
+    void ShowPopUpMessageCustomMessageText(std::string message);
+    void ShowPopUpDialog(const std::string& title, const std::string& message);
+    void ShowPopUpDialogTitleText(std::string title);
+    void ShowPopUpDialogCustomMessageText(std::string message);
+
     void ShowMessage(std::string text);
+    void btnClicked_PlaySound();
+    void OpenPrivacyPolicyLink();
     void EnableObject(engine::GameObject* go);
     void DisableObject(engine::GameObject* go);
     void LoadScene(std::string levelName);
     void LoadSceneAsync(std::string levelName);
 
     engine::Routine DelayStartMainScene();
+
+    // Where OpenPrivacyPolicyLink goes until the ads manager provides its link.
+    std::string privacyPolicyLink;
+
+private:
+    void SetText(const char* path, const std::string& text);
+    engine::GameObject* Panel(const char* path) const;
 };

@@ -11,7 +11,10 @@
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
+#include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
+#include "game/shell/EscapeButtonManager.h"
+#include "game/state/GameData.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
@@ -27,6 +30,9 @@ inline void ResetGameStatics() {
     SoundManager::musicOn = 1;
     Rate::alreadyRated = 0;
     Rate::appStartedNumber = 0;
+    DailyRewards::LevelReward = 0;
+    EscapeButtonManager::EscapeButonFunctionStack.clear();
+    GameData::ResetForNewProcess();
 }
 
 inline std::filesystem::path FreshDataDir(const std::string& tag) {
