@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Runs one scenario script headless in a fresh data folder; screenshots land in OUT.
-# usage: run_scenario.sh SMOOTHIE SCRIPT OUT
+# Runs a scenario headless in a fresh data folder; screenshots land in OUT.
+# A scenario is one script, or a folder of scripts run in name order as
+# successive launches of the game that share the data folder.
+# usage: run_scenario.sh SMOOTHIE SCRIPT-OR-FOLDER OUT
 set -euo pipefail
-smoothie="$1"; script="$2"; out="$3"
+smoothie="$1"; scenario="$2"; out="$3"
 rm -rf "$out"; mkdir -p "$out"
 cd "$out"
-exec "$smoothie" --headless --quiet --data-dir "$out/data" --script "$script"
+if [ -d "$scenario" ]; then
+  shopt -s nullglob
+  scripts=("$scenario"/*.script)
+  [ ${#scripts[@]} -gt 0 ] || { echo "no scripts in $scenario"; exit 1; }
+  for script in "${scripts[@]}"; do
+    echo "== launch: $(basename "$script")"
+    "$smoothie" --headless --quiet --data-dir "$out/data" --script "$script"
+  done
+else
+  exec "$smoothie" --headless --quiet --data-dir "$out/data" --script "$scenario"
+fi

@@ -244,7 +244,9 @@ void RenderSystem::Render() {
     for (Canvas* c : Canvas::All())
         if (c->isActiveAndEnabled() && c->rectTransform() && c->isRootCanvas())
             m_drawables.push_back({c, c->sortingOrder, HierarchyKey::Of(c->gameObject())});
-    std::stable_sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
+    // Hierarchy keys are unique, so the order is total and a plain sort (which
+    // needs no buffer) gives the same result as a stable one.
+    std::sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.key < b.key;
     });

@@ -180,7 +180,9 @@ TEST_F(ContentAnims, PulseAndLogoLoops) {
     EXPECT_FALSE(LogSink::Contains("error:"));
 }
 
-TEST_F(ContentAnims, LogoTiltsTwoDegreesEachWay) {
+// The logo bobs but never tilts: a rotated picture is redrawn pixel by pixel
+// by the software renderer every frame.
+TEST_F(ContentAnims, LogoBobsTenUnitsEachWayWithoutTilting) {
     RectTransform* rt = AddRect(canvas, "Logo", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {400, 200});
     auto* a = rt->gameObject()->AddComponent<Animator>();
     a->controller = "anim/logo.controller.json";
@@ -188,11 +190,12 @@ TEST_F(ContentAnims, LogoTiltsTwoDegreesEachWay) {
     float low = 0, high = 0;
     for (int f = 0; f < 180; ++f) {
         w.Frames(1);
-        low = std::min(low, rt->localEulerAngles.z);
-        high = std::max(high, rt->localEulerAngles.z);
+        low = std::min(low, rt->anchoredPosition.y);
+        high = std::max(high, rt->anchoredPosition.y);
+        EXPECT_EQ(rt->localEulerAngles.z, 0.0f);
     }
-    EXPECT_NEAR(low, -2, 1e-2);
-    EXPECT_NEAR(high, 2, 1e-2);
+    EXPECT_NEAR(low, -10, 1e-2);
+    EXPECT_NEAR(high, 10, 1e-2);
 }
 
 }  // namespace
