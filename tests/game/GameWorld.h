@@ -15,6 +15,7 @@
 #include "game/ads/Rate.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/state/GameData.h"
+#include "game/state/ProcessState.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
@@ -22,18 +23,7 @@
 namespace gametest {
 
 // Process-wide game state that a new launch starts from.
-inline void ResetGameStatics() {
-    MenuManager::bFirstLoadMainScene = true;
-    MenuManager::activeMenu = "";
-    LevelTransition::nextLevelName = "";
-    SoundManager::soundOn = 1;
-    SoundManager::musicOn = 1;
-    Rate::alreadyRated = 0;
-    Rate::appStartedNumber = 0;
-    DailyRewards::LevelReward = 0;
-    EscapeButtonManager::EscapeButonFunctionStack.clear();
-    GameData::ResetForNewProcess();
-}
+inline void ResetGameStatics() { ProcessState::Reset(); }
 
 inline std::filesystem::path FreshDataDir(const std::string& tag) {
     static int counter = 0;

@@ -1,0 +1,22 @@
+#include "game/state/ProcessState.h"
+
+#include "game/ads/DailyRewards.h"
+#include "game/ads/Rate.h"
+#include "game/audio/SoundManager.h"
+#include "game/shell/EscapeButtonManager.h"
+#include "game/shell/LevelTransition.h"
+#include "game/shell/MenuManager.h"
+#include "game/state/GameData.h"
+
+void ProcessState::Reset() {
+    MenuManager::bFirstLoadMainScene = true;
+    MenuManager::activeMenu = "";
+    LevelTransition::nextLevelName = "";
+    SoundManager::soundOn = 1;
+    SoundManager::musicOn = 1;
+    Rate::alreadyRated = 0;
+    Rate::appStartedNumber = 0;
+    DailyRewards::LevelReward = 0;
+    EscapeButtonManager::EscapeButonFunctionStack.clear();
+    GameData::ResetForNewProcess();
+}
