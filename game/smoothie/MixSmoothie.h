@@ -1,6 +1,6 @@
-// The kitchen scene's controller, on "MainCamera". This first version runs
-// the scene's start: it hides what waits for later, opens the curtain and
-// slides in the bottom menu's first page.
+// The kitchen scene's controller, on "MainCamera". This version runs the
+// scene's start (it hides what waits for later, opens the curtain and slides in
+// the bottom menu's first page) and the way home through the are-you-sure question.
 #pragma once
 #include <vector>
 
@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+
+class MenuManager;
 
 class MixSmoothie : public engine::Behaviour {
     ENGINE_CLASS(MixSmoothie, engine::Behaviour)
@@ -19,9 +21,17 @@ public:
     std::vector<engine::Ref<engine::GameObject>> buttonsBottomMenu;
     std::vector<engine::Ref<engine::Image>> JuiceImages;
     engine::Vec2 juiceImageSize;
+    engine::Ref<engine::GameObject> PopupAreYouSure;
     int bottomMenu = 0;
     bool bJuice = false;
 
     void Start() override;
     engine::Routine SceneStart();
+
+    void ButtonHomeClicked();
+    void ButtonHomeYesClicked();
+    void ButtonHomeNoClicked();
+
+private:
+    MenuManager* AreYouSureMenus() const;
 };
