@@ -1094,22 +1094,26 @@ def progress_fill(d):
     d.add(rect(1.5, 1.5, 497, 41, rx=20.5, fill="none", stroke="#D94282", stroke_width=3))
 
 
-@art("ui/panel", 600, 700)
-def panel(d):
-    sw, r, head = 18, 52, 112
-    a, b = sw / 2, 600 - sw / 2
-    top, bot = sw / 2, 700 - sw / 2
+def card_panel(d, w, h, head, band, sw=18, r=52):
+    """A rounded cream card with a coloured header band `head` px tall."""
+    a, b = sw / 2, w - sw / 2
+    top, bot = sw / 2, h - sw / 2
     d.add(rect(a, top, b - a, bot - top, rx=r, fill=CREAM))
     d.add(path("M%s A%s %s 0 0 0 %s L%s A%s %s 0 0 0 %s Z" % (
         pt((a, bot - r)), num(r), num(r), pt((a + r, bot)), pt((b - r, bot)),
         num(r), num(r), pt((b, bot - r))), fill=CREAM_SHADE))
     d.add(path("M%s A%s %s 0 0 1 %s L%s A%s %s 0 0 1 %s L%s L%s Z" % (
         pt((a, top + r)), num(r), num(r), pt((a + r, top)), pt((b - r, top)),
-        num(r), num(r), pt((b, top + r)), pt((b, head)), pt((a, head))), fill=PINK))
-    d.add(rect(54, 26, 492, 16, rx=8, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
+        num(r), num(r), pt((b, top + r)), pt((b, head)), pt((a, head))), fill=band))
+    d.add(rect(54, 26, w - 108, 16, rx=8, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
     d.add(path("M%s L%s" % (pt((a, head)), pt((b, head))), fill="none",
                stroke=PLUM, stroke_width=sw * 0.6))
     d.add(rect(a, top, b - a, bot - top, rx=r, fill="none", **outline(sw)))
+
+
+@art("ui/panel", 600, 700)
+def panel(d):
+    card_panel(d, 600, 700, 112, PINK)
 
 
 @art("ui/toggle_row", 440, 120)
@@ -1685,6 +1689,155 @@ def curtain_star(d):
     d.add(path(rounded_poly_d(star_points(60, 64, 5, 56, 27), 9), fill=GOLD, **outline(sw)))
     d.add(highlight(44, 44, 9, 5, -30))
     d.add(place(face(sw / 0.8), 60, 66, 0.8))
+
+
+# ==========================================================================
+# Pop-ups (panels, rating stars, daily reward tiles and coins)
+# ==========================================================================
+
+# Where the pictures' parts sit, for the templates that lay text over them.
+POPUP_HEAD = 110          # header band of panel_body / panel_rate (px from the top)
+DAILY_HEAD = 120          # header band of panel_daily
+LILAC = "#E9E1F2"         # the unlit day card
+LILAC_SHADE = "#D6C9E5"
+LILAC_LIGHT = "#F6F1FA"
+STAR_OFF = "#D9CDE6"      # an unearned star
+STAR_OFF_SHADE = "#C2B2D6"
+
+
+@art("popups/panel_body", 600, 560)
+def panel_body(d):
+    card_panel(d, 600, 560, POPUP_HEAD, PINK)
+
+
+@art("popups/panel_rate", 600, 560)
+def panel_rate(d):
+    card_panel(d, 600, 560, POPUP_HEAD, BLUE)
+
+
+@art("popups/panel_daily", 640, 900)
+def panel_daily(d):
+    card_panel(d, 640, 900, DAILY_HEAD, ORANGE)
+    # confetti in the cream part, kept to the margins the tiles leave free
+    for x, y, r, colour in ((40, 180, 6, PINK), (600, 196, 5, BLUE), (36, 640, 5, GREEN),
+                            (604, 620, 6, PURPLE), (52, 820, 4, YELLOW_DARK),
+                            (588, 834, 5, PINK)):
+        d.add(circle(x, y, r, fill=colour))
+
+
+@art("popups/text_bg", 520, 240)
+def text_bg(d):
+    """The soft well a pop-up's message sits in."""
+    r = 34
+    d.add(rect(0, 0, 520, 240, rx=r, fill=mix(CREAM_SHADE, PINK_LIGHT, 0.35)))
+    d.add(rect(0, 8, 520, 232, rx=r, fill=mix(CREAM, PINK_LIGHT, 0.22)))
+
+
+def star_shape(cx, cy, r_out):
+    return rounded_poly_d(star_points(cx, cy, 5, r_out, r_out * 0.47), r_out * 0.16)
+
+
+def rating_star(d, main, shade, shine):
+    """A chunky star: a darker rim below, the face above, one shine."""
+    sw = 4.5
+    d.add(path(star_shape(55, 59, 50), fill=shade, **outline(sw)))
+    d.add(path(star_shape(55, 56, 42), fill=main))
+    d.add(highlight(42, 40, 9, 5, -30) if shine else [])
+
+
+@art("popups/star_empty", 110, 110)
+def star_empty(d):
+    rating_star(d, STAR_OFF, STAR_OFF_SHADE, False)
+
+
+@art("popups/star_full", 110, 110)
+def star_full(d):
+    rating_star(d, GOLD, GOLD_DARK, True)
+
+
+def coin_items(c, r, sw):
+    """A gold coin of radius r centred at (c, c), embossed with a star."""
+    return [circle(c, c, r, fill=GOLD_DARK, **outline(sw)),
+            circle(c, c - r * 0.06, r * 0.84, fill=GOLD),
+            circle(c, c - r * 0.06, r * 0.6, fill="none", stroke=GOLD_DARK,
+                   stroke_width=r * 0.08),
+            path(star_shape(c, c - r * 0.02, r * 0.38), fill=GOLD_LIGHT,
+                 stroke=GOLD_DARK, stroke_width=r * 0.06, stroke_linejoin="round"),
+            highlight(c - r * 0.42, c - r * 0.46, r * 0.24, r * 0.13, -35)]
+
+
+@art("popups/coin", 80, 80)
+def coin(d):
+    d.add(coin_items(40, 36.5, 3))
+
+
+TILE_W, TILE_H, TILE_SW, TILE_R = 180, 200, 6, 28
+
+
+def tile_corners():
+    a = TILE_SW / 2
+    return [(a, a), (TILE_W - a, a), (TILE_W - a, TILE_H - a), (a, TILE_H - a)]
+
+
+def day_tile_card(d, main, shade):
+    """The day card: a rounded face with a darker foot band; returns its shape."""
+    a = TILE_SW / 2
+    shape = rounded_poly_points(tile_corners(), TILE_R, 8)
+    d.add(polygon(shape, fill=main))
+    d.add(clipped(shape, [(0, TILE_H - 40), (TILE_W, TILE_H - 40), (TILE_W, TILE_H),
+                          (0, TILE_H)], fill=shade))
+    return shape, a
+
+
+@art("popups/day_tile", TILE_W, TILE_H)
+def day_tile(d):
+    shape, a = day_tile_card(d, LILAC, LILAC_SHADE)
+    d.add(circle(90, 96, 46, fill=LILAC_LIGHT))
+    d.add(rect(a, a, TILE_W - 2 * a, TILE_H - 2 * a, rx=TILE_R, fill="none",
+               **outline(TILE_SW)))
+
+
+@art("popups/day_tile_lit", TILE_W, TILE_H)
+def day_tile_lit(d):
+    shape, a = day_tile_card(d, ORANGE, ORANGE_DARK)
+    # sun rays from behind the coin, clipped to the card
+    cx, cy, n = 90, 96, 12
+    for i in range(n):
+        a0 = 2 * math.pi * i / n
+        a1 = a0 + math.pi / n
+        ray = [(cx, cy), (cx + 200 * math.cos(a0), cy + 200 * math.sin(a0)),
+               (cx + 200 * math.cos(a1), cy + 200 * math.sin(a1))]
+        d.add(clipped(ray, clip_convex(shape, [(0, 0), (TILE_W, 0), (TILE_W, TILE_H - 40),
+                                               (0, TILE_H - 40)]), fill=GOLD))
+    d.add(circle(cx, cy, 50, fill=GOLD_LIGHT))
+    d.add(circle(cx, cy, 36, fill=LEMON))
+    for x, y, r in ((24, 104, 9), (158, 82, 7), (154, 136, 6)):
+        d.add(path(sparkle_d(x, y, r), fill=WHITE))
+    d.add(highlight(44, 22, 24, 7, -8))
+    d.add(rect(a, a, TILE_W - 2 * a, TILE_H - 2 * a, rx=TILE_R, fill="none",
+               **outline(TILE_SW)))
+
+
+@art("popups/coin_counter", 260, 84)
+def coin_counter(d):
+    sw = 6
+    x, y, w, h = sw / 2, sw / 2, 260 - sw, 84 - sw
+    r = h / 2
+    d.add(rect(x, y, w, h, rx=r, fill="#F3EAFF"))
+    d.add(path("M%s A%s %s 0 0 0 %s L%s A%s %s 0 0 0 %s Z" % (
+        pt((x, y + r)), num(r), num(r), pt((x + r, y + h)), pt((x + w - r, y + h)),
+        num(r), num(r), pt((x + w, y + r))), fill="#E6D8FA"))
+    d.add(rect(x, y, w, h, rx=r, fill="none", **outline(sw)))
+
+
+@art("popups/btn_pill_pink", 300, 110)
+def btn_pill_pink(d):
+    pill_button(d, 300, 110, PINK, PINK_DARK, 7)
+
+
+@art("popups/btn_pill_orange", 300, 110)
+def btn_pill_orange(d):
+    pill_button(d, 300, 110, ORANGE, ORANGE_DARK, 7)
 
 
 # --------------------------------------------------------------------------
