@@ -11,6 +11,7 @@
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
+#include "engine/storage/Prefs.h"
 #include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
 #include "game/shell/EscapeButtonManager.h"
@@ -33,11 +34,24 @@ inline std::filesystem::path FreshDataDir(const std::string& tag) {
     return dir;
 }
 
+// Whether the first home visit may offer the day's reward (most tests want the
+// home scene bare, as on a second start the same day).
+enum class DailyRewardToday { Collected, Due };
+
 class GameWorld {
 public:
-    explicit GameWorld(const std::string& scene = "Intro", int fps = 60, std::filesystem::path dataDir = {}) {
+    explicit GameWorld(const std::string& scene = "Intro", int fps = 60, std::filesystem::path dataDir = {},
+                       DailyRewardToday reward = DailyRewardToday::Collected) {
         ResetGameStatics();
         m_dataDir = dataDir.empty() ? FreshDataDir(scene) : dataDir;
+        if (reward == DailyRewardToday::Collected) {
+            engine::Prefs::Open(m_dataDir.string());
+            if (!engine::Prefs::HasKey("VremeIzlaska")) {
+                engine::Prefs::SetString("VremeIzlaska", DailyRewards::FormatTime(engine::CalendarClock::Now()));
+                engine::Prefs::SetInt("LevelReward", 1);
+            }
+            engine::Prefs::Close();
+        }
         engine::RuntimeOptions o;
         o.headless = true;
         o.quiet = true;

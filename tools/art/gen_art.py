@@ -1835,11 +1835,6 @@ def btn_pill_pink(d):
     pill_button(d, 300, 110, PINK, PINK_DARK, 7)
 
 
-@art("popups/btn_pill_orange", 300, 110)
-def btn_pill_orange(d):
-    pill_button(d, 300, 110, ORANGE, ORANGE_DARK, 7)
-
-
 # --------------------------------------------------------------------------
 
 # Elements nanosvg ignores or draws differently from librsvg.

@@ -235,6 +235,18 @@ def coconut_bowl(top_y, half_w, sw):
     return items
 
 
+def coconut_chunk(sw):
+    """A wedge of coconut: white flesh under an arc of hairy brown shell."""
+    shell = "M-34 8 A34 30 0 0 1 34 8 Z"
+    flesh = "M-26 8 A26 21 0 0 1 26 8 Z"
+    items = [path(shell, fill="#8A5530", **outline(sw)), path(flesh, fill=WHITE)]
+    items += [line(seg((x0, y0), (x1, y1)), "#B57A45", sw * 0.6)
+              for x0, y0, x1, y1 in ((-30, -2, -33, -6), (-20, -15, -22, -21), (-4, -20, -4, -26),
+                                     (14, -18, 16, -24), (27, -8, 31, -11))]
+    items.append(path(shell, fill="none", **outline(sw)))
+    return items
+
+
 def sprinkles(spots, colours):
     out = []
     for i, (x, y, rot) in enumerate(spots):
@@ -263,22 +275,28 @@ def cherry_top(x, y, r, sw, colour="#E5243F"):
 
 
 def drizzle(cx, cy, r, colour, sw, lift=1.45, level=0.45, drips=((-0.45, 0.35), (0.3, 0.5))):
-    """Sauce over the top of a scoop: a wavy edge with a few drips."""
+    """Sauce over the top of a scoop: a wavy edge with a few hanging drips."""
     dome = dome_pts(cx, cy, r, lift) + [(cx + r, cy + 1), (cx - r, cy + 1)]
     y0 = cy - r * lift * 0.75 * (1 - level)
-    edge = []
-    n = 60
-    for i in range(n + 1):
-        x = cx - r * 1.1 + 2.2 * r * i / n
-        y = y0 + r * 0.06 * math.sin(x / r * 7.0)
-        for dx, dl in drips:
-            u = (x - (cx + dx * r)) / (r * 0.17)
-            if abs(u) < 1:
-                y += r * dl * (1 - u ** 4) ** 0.5
-        edge.append((x, y))
-    sauce = [(cx - r * 1.2, cy - r * 2), (cx + r * 1.2, cy - r * 2)] + edge[::-1]
-    poly = clip_convex(sauce, dome)
-    return [polygon(poly, fill=colour, **outline(sw * 0.55))] if len(poly) > 2 else []
+
+    def edge_y(x):
+        return y0 + r * 0.06 * math.sin(x / r * 7.0)
+
+    n = 40
+    edge = [(cx - r * 1.1 + 2.2 * r * i / n, edge_y(cx - r * 1.1 + 2.2 * r * i / n))
+            for i in range(n + 1)]
+    cap = clip_convex([(cx - r * 1.2, cy - r * 2), (cx + r * 1.2, cy - r * 2)] + edge[::-1], dome)
+    shapes = [(poly_d(cap), colour)] if len(cap) > 2 else []
+    w = r * 0.2
+    for dx, dl in drips:
+        x = cx + dx * r
+        top = edge_y(x) - w
+        shapes.append((g.rounded_poly_d([(x - w / 2, top), (x + w / 2, top),
+                                         (x + w / 2, top + w + dl * r),
+                                         (x - w / 2, top + w + dl * r)], w * 0.499), colour))
+    dome_d = "M%s C%s %s %s" % (pt((cx - r, cy)), pt((cx - r * 1.12, cy - r * lift)),
+                                pt((cx + r * 1.12, cy - r * lift)), pt((cx + r, cy)))
+    return merged(shapes, sw * 0.3) + [path(dome_d, fill="none", **outline(sw))]
 
 
 def wafer(x, y, rot, sw):
@@ -460,6 +478,8 @@ def toppings(name, cx, cy, r, sw, lift, piece=False):
                               (cx + r * 0.05, cy - r * 0.2, 80), (cx - r * 0.12, cy - r * 0.85, -10),
                               (cx + r * 0.65, cy - r * 0.15, 40), (cx - r * 0.72, cy - r * 0.05, -60),
                               (cx + r * 0.2, cy - r * 0.95, 30))]
+        if not piece:
+            t += [place(coconut_chunk(sw / 0.42), cx + r * 0.12, cy - r * lift * 0.84, 0.42, -12)]
     elif name == "grape":
         t += specks([(cx - r * 0.45, cy - r * 0.35, 0), (cx + r * 0.45, cy - r * 0.5, 0),
                      (cx, cy - r * 0.2, 0)], 3, 3, "#8646C2")
