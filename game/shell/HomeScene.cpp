@@ -33,7 +33,12 @@ void HomeScene::Awake() {
 
 void HomeScene::Start() { StartRoutine("StartHome", StartHome()); }
 
+void HomeScene::Update() {
+    if (m_faceShown != -1 && m_faceShown != SoundManager::soundOn) ShowSoundFace(SoundManager::soundOn == 1);
+}
+
 void HomeScene::ShowSoundFace(bool on) {
+    m_faceShown = on ? 1 : 0;
     if (SoundOff) SoundOff->gameObject()->SetActive(!on);
     if (SoundOn) SoundOn->gameObject()->SetActive(on);
 }

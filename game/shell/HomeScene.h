@@ -22,6 +22,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps the sound button's face in step when the settings toggles change the switch.
+    void Update() override;
 
     void btnPlayClick();
     void btnSoundClicked();
@@ -34,4 +36,5 @@ public:
 
 private:
     void ShowSoundFace(bool on);
+    int m_faceShown = -1;
 };

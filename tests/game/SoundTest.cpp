@@ -160,12 +160,13 @@ TEST(Sound, SettingsTogglesSwitchOneEachAndStoreBoth) {
     w.Seconds(2);
     ASSERT_TRUE(w.Script(R"(
         tap Canvas/Menus/TopButtonsHolder/ButtonSettings
-        wait 0.2
+        wait 0.5
         expect active Canvas/PopUps/PopUpSettings
         expect field #SoundOnOff Image.enabled false
         tap #SoundRow
         expect field #SoundOnOff Image.enabled true
         expect pref SoundOn 0
+        expect active #SoundOff
         expect pref MusicOn 1
         tap #MusicRow
         expect field #MusicOnOff Image.enabled true
@@ -181,7 +182,7 @@ TEST(Sound, SettingsTogglesSwitchOneEachAndStoreBoth) {
         expect field #SoundOnOff Image.enabled false
         expect pref SoundOn 1
         tap #ButtonClose
-        wait 0.2
+        wait 0.5
         expect inactive Canvas/PopUps/PopUpSettings
     )"));
     EXPECT_TRUE(Sm().gameplayMusic->isPlaying());
