@@ -107,6 +107,18 @@ TEST(DailyReward, CollectCountsTheAmountUpInTenStepsOnceAndStoresTheDay) {
     EXPECT_EQ(rig.text->text, "40") << "counted once";
 }
 
+TEST(DailyReward, PausingAndQuittingRecordTheExitTime) {
+    Rig<DailyRewards> rig;
+    CalendarClock::Set(At("2026-12-23T08:15:00"));
+    rig.w.engine.NotifyApplication(0, true);
+    EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 08:15:00");
+    CalendarClock::Set(At("2026-12-23T09:00:00"));
+    rig.w.engine.NotifyApplication(0, false);
+    EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 08:15:00") << "resuming writes nothing";
+    rig.w.engine.NotifyApplication(2, true);
+    EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 09:00:00");
+}
+
 TEST(DailyReward, StoredTimeReadsBackToTheSameLocalDate) {
     std::time_t t = At("2027-03-28T02:30:00");
     std::time_t back = 0;
