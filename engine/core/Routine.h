@@ -11,6 +11,8 @@
 // Stopping it, deactivating its object or destroying the component destroys
 // the coroutine frame on the spot: no code after the wait ever runs.
 // A routine may co_await another Routine: it resumes when that one ends.
+// Give an awaited routine named arguments, not temporaries built inside the
+// co_await expression: GCC 12 destroys such temporaries twice.
 #pragma once
 #include <coroutine>
 #include <exception>

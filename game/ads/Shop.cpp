@@ -69,20 +69,30 @@ void Shop::AnimiranjeDodavanjaVrednosti(int _Start, int _Add, const std::string&
     if (!txtFields.empty()) StartRoutine("animValue", animValue(message));
 }
 
-engine::Routine Shop::animShopCoins(engine::Ref<engine::Text> txtStars, std::string message) {
-    const int n = StarsToAdd;
-    auto [ul, ll] = StepLimits(n, 0.19f);
+// The common stepping: ticks of 0.05 s, the first with a step of 0, the others
+// drawn between the limits, until the amount is reached. write(progress) shows
+// a running value; the last call gets the amount itself.
+engine::Routine Shop::CountUp(int amount, float f, std::function<void(int)> write) {
+    auto [ul, ll] = StepLimits(amount, f);
     int progress = 0, step = 0;
     for (;;) {
-        if (std::abs(progress) + std::abs(step) >= std::abs(n)) {
-            if (txtStars) txtStars->text = message + std::to_string(StarsToAddStart + n);
+        if (std::abs(progress) + std::abs(step) >= std::abs(amount)) {
+            write(amount);
             co_return;
         }
         progress += step;
-        if (txtStars) txtStars->text = message + std::to_string(StarsToAddStart + progress);
+        write(progress);
         co_await engine::WaitForSeconds(0.05f);
         step = DrawStep(ul, ll);
     }
+}
+
+engine::Routine Shop::animShopCoins(engine::Ref<engine::Text> txtStars, std::string message) {
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    std::function<void(int)> write = [this, txtStars, message](int progress) {
+        if (txtStars) txtStars->text = message + std::to_string(StarsToAddStart + progress);
+    };
+    co_await CountUp(StarsToAdd, 0.19f, write);
 }
 
 // A text with a "/" keeps what follows it ("12/50": the count before the slash runs).
@@ -96,44 +106,20 @@ static std::string StarText(const std::string& current, int value) {
 
 engine::Routine Shop::animShopStarsAllTextFilds() {
     if (txtDispalyStars.empty()) co_return;
-    const int n = StarsToAdd;
-    auto [ul, ll] = StepLimits(n, 0.22f);
-    int progress = 0, step = 0;
-    auto writeAll = [this](int value) {
+    std::function<void(int)> write = [this](int progress) {
         for (auto& t : txtDispalyStars)
-            if (t && !t->text.empty()) t->text = StarText(t->text, value);
+            if (t && !t->text.empty()) t->text = StarText(t->text, StarsToAddStart + progress);
     };
-    for (;;) {
-        if (std::abs(progress) + std::abs(step) >= std::abs(n)) {
-            writeAll(StarsToAddStart + n);
-            co_return;
-        }
-        progress += step;
-        writeAll(StarsToAddStart + progress);
-        co_await engine::WaitForSeconds(0.05f);
-        step = DrawStep(ul, ll);
-    }
+    co_await CountUp(StarsToAdd, 0.22f, write);
 }
 
 engine::Routine Shop::animValue(std::string message) {
     if (txtFields.empty()) co_return;
-    const int n = ValToAdd;
-    auto [ul, ll] = StepLimits(n, 0.22f);
-    int progress = 0, step = 0;
-    auto writeAll = [this, &message](int value) {
+    std::function<void(int)> write = [this, message](int progress) {
         for (auto& t : txtFields)
-            if (t) t->text = message + std::to_string(value);
+            if (t) t->text = message + std::to_string(progress + StartVal);
     };
-    for (;;) {
-        if (std::abs(progress) + std::abs(step) >= std::abs(n)) {
-            writeAll(StartVal + n);
-            co_return;
-        }
-        progress += step;
-        writeAll(progress + StartVal);
-        co_await engine::WaitForSeconds(0.05f);
-        step = DrawStep(ul, ll);
-    }
+    co_await CountUp(ValToAdd, 0.22f, write);
 }
 
 void Shop::FinishWatchingVideo() {

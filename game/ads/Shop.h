@@ -2,6 +2,7 @@
 // numbers up in texts with the coins sound, and relays the end of a rewarded
 // video to the active game scene.
 #pragma once
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     engine::Routine animShopCoins(engine::Ref<engine::Text> txtStars, std::string message);
     engine::Routine animShopStarsAllTextFilds();
     engine::Routine animValue(std::string message);
+    engine::Routine CountUp(int amount, float f, std::function<void(int)> write);
 
     // The step limits for an amount: {stepUL, stepLL}, each at least 1 in size.
     static std::pair<int, int> StepLimits(int amount, float f);
