@@ -1,6 +1,7 @@
 // What the automation driver needs from the running game. The runtime
 // implements it; tests can implement it over a bare Engine.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -22,6 +23,15 @@ public:
     // from their rectangle, world objects from their sprite through the main camera.
     // False when the object has neither.
     virtual bool ScreenRectOf(GameObject* go, Rect& screenRect) const = 0;
+    // Half the larger side of the object itself in screen pixels, whatever its
+    // rotation (a turned object's bounds are larger than the object); by
+    // default taken from ScreenRectOf.
+    virtual bool ScreenHalfSideOf(GameObject* go, float& halfSide) const {
+        Rect r;
+        if (!ScreenRectOf(go, r)) return false;
+        halfSide = std::max(r.w, r.h) * 0.5f;
+        return true;
+    }
     // The active, interactable button whose scene click listener calls the named
     // operation (with that argument when arg is given), or nullptr.
     virtual GameObject* FindButtonFor(const std::string& method, const Value* arg) const = 0;

@@ -359,6 +359,7 @@ bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& o
             if (!Press(cmd, host, rect, reason)) return false;
             Vec2 c = rect.Center();
             float radius = std::max(rect.w, rect.h) * 0.5f;
+            if (GameObject* go = cmd.target.Resolve(host, reason)) host.ScreenHalfSideOf(go, radius);
             Vec2 p = c + Vec2{radius, 0};
             Input::Queue(E::PointerDown, p);
             host.StepFrame();

@@ -19,9 +19,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/RenderSystem.h"
+#include "engine/platform/SpriteRaycaster.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -189,6 +191,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     AudioSystem::Init(m_options.headless);
 
     m_events = std::make_unique<EventSystem>();
+    SpriteRaycaster::Install(*m_events);  // world pictures with a SpriteHitArea take touches
     m_particles = std::make_unique<ParticleSimulation>();
     m_render = std::make_unique<RenderSystem>(*m_backend);
     m_engine->AddSystem(m_events.get());
@@ -310,6 +313,16 @@ int Runtime::RunScript() {
 bool Runtime::Screenshot(const std::string& path, std::string& error) { return m_render->Screenshot(path, error); }
 
 bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const { return m_render->ScreenRectOf(go, screenRect); }
+
+bool Runtime::ScreenHalfSideOf(GameObject* go, float& halfSide) const {
+    auto* rt = go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+    Canvas* canvas = rt ? Canvas::RootCanvasOf(go) : nullptr;
+    if (!canvas) return DriverHost::ScreenHalfSideOf(go, halfSide);
+    Vec2 scale = (RenderSystem::ScreenFromCanvas(*canvas) * rt->WorldMatrix()).Scale();
+    Rect r = rt->rect();
+    halfSide = std::max(r.w * std::fabs(scale.x), r.h * std::fabs(scale.y)) * 0.5f;
+    return true;
+}
 
 GameObject* Runtime::FindButtonFor(const std::string& method, const Value* arg) const {
     Button* b = Button::FindByCall(method, arg);

@@ -63,6 +63,7 @@ public:
     bool QuitRequested() const override;
     bool Screenshot(const std::string& path, std::string& error) override;
     bool ScreenRectOf(GameObject* go, Rect& screenRect) const override;
+    bool ScreenHalfSideOf(GameObject* go, float& halfSide) const override;
     GameObject* FindButtonFor(const std::string& method, const Value* arg) const override;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const override;
     Vec2 ScreenToCanvas(Vec2 screen) const override;

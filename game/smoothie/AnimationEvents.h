@@ -7,4 +7,20 @@ class AnimationEvents : public engine::Behaviour {
 public:
     void AnimEventHideSceneAnimStarted();
     void AnimEventShowSceneAnimFinished();
+    void CleaningAnimationFinished();
+    void StartParticles();
+    void SelectFlavorBGZoomInFinished();
+    void SelectFlavorBGZoomOutFinished();
+    void FlavorContainerStartFilling();
+    void FlavorContainerEndFilling();
+    void FlavorContainerOpened();
+    void FillSlushFlavorFinished();
+    void PitcherStarFillingWaterToMold();
+    void PitcherFinishFillingWaterToMold();
+    void PitcherAnimEnd();
+
+private:
+    // Calls an operation of the draggable item on the parent object.
+    void CallDragItem(const char* operation);
+    static void ToCamera(const char* message);
 };

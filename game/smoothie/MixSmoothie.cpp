@@ -1,69 +1,505 @@
 #include "game/smoothie/MixSmoothie.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/smoothie/BlenderHandle.h"
+#include "game/state/GameData.h"
 
 ENGINE_REGISTER(MixSmoothie)
 void MixSmoothie::Bind(engine::ClassBuilder<MixSmoothie>& b) {
+    ENGINE_FIELD(b, menuManager);
     ENGINE_FIELD(b, animBottomMenu);
-    ENGINE_FIELD(b, animButtonNextScene);
     ENGINE_FIELD(b, buttonNextCG);
     ENGINE_FIELD(b, buttonBackCG);
     ENGINE_FIELD(b, buttonsBottomMenu);
-    ENGINE_FIELD(b, JuiceImages);
-    ENGINE_FIELD(b, juiceImageSize);
     ENGINE_FIELD(b, bottomMenu);
-    ENGINE_FIELD(b, PopupAreYouSure);
+    ENGINE_FIELD(b, PopUpIceCream);
+    ENGINE_FIELD(b, PopUpJuice);
+    ENGINE_FIELD(b, PopUpIce);
+    ENGINE_FIELD(b, PopUpNut);
+    ENGINE_FIELD(b, PopUpFruit);
+    ENGINE_FIELD(b, PopUpVegetable);
+    ENGINE_FIELD(b, bSetIceCreamButtons);
+    ENGINE_FIELD(b, bSetJuiceButtons);
+    ENGINE_FIELD(b, bSetIceButtons);
+    ENGINE_FIELD(b, bSetNutsButtons);
+    ENGINE_FIELD(b, bSetFruitsButtons);
+    ENGINE_FIELD(b, bSetVegetablesButtons);
+    ENGINE_FIELD(b, videoIceInd);
+    ENGINE_FIELD(b, videoJuiceInd);
+    ENGINE_FIELD(b, videoIceCreamInd);
+    ENGINE_FIELD(b, videoNutInd);
+    ENGINE_FIELD(b, videoFruitInd);
+    ENGINE_FIELD(b, videoVegetableInd);
     ENGINE_FIELD(b, bJuice);
+    ENGINE_FIELD(b, JuiceImages);
+    ENGINE_FIELD(b, JuiceColors);
+    ENGINE_FIELD(b, juiceImageSize);
+    ENGINE_FIELD(b, IceSprites);
+    ENGINE_FIELD(b, IceCreamSprites);
+    ENGINE_FIELD(b, NutSprites);
+    ENGINE_FIELD(b, FruitSprites);
+    ENGINE_FIELD(b, VegetableSprites);
+    ENGINE_FIELD(b, PopupAreYouSure);
+    ENGINE_FIELD(b, IngredientsHolder);
+    ENGINE_FIELD(b, PrefIceHolder);
+    ENGINE_FIELD(b, PrefIceCreamHolder);
+    ENGINE_FIELD(b, PrefNutsHolder);
+    ENGINE_FIELD(b, PrefFruitsHolder);
+    ENGINE_FIELD(b, PrefVegetablesHolder);
+    ENGINE_FIELD(b, ingredientsIn);
+    ENGINE_FIELD(b, animBlender);
+    ENGINE_FIELD(b, animTutorialRotate);
+    ENGINE_FIELD(b, blenderHandle);
+    ENGINE_FIELD(b, psLevelCompleted);
+    ENGINE_FIELD(b, animButtonNextScene);
+    ENGINE_METHOD(b, ButtonShowPopClicked);
+    ENGINE_METHOD(b, ButtonClosePopClicked);
+    ENGINE_METHOD(b, ButtonSelectIceCreamClicked);
+    ENGINE_METHOD(b, ButtonSelectJuiceClicked);
+    ENGINE_METHOD(b, ButtonSelectIceClicked);
+    ENGINE_METHOD(b, ButtonSelectNutClicked);
+    ENGINE_METHOD(b, ButtonSelectFruitClicked);
+    ENGINE_METHOD(b, ButtonSelectVegetableClicked);
+    ENGINE_METHOD(b, ButtonNextMenu);
+    ENGINE_METHOD(b, ButtonBackMenu);
     ENGINE_METHOD(b, ButtonHomeClicked);
     ENGINE_METHOD(b, ButtonHomeYesClicked);
     ENGINE_METHOD(b, ButtonHomeNoClicked);
+    ENGINE_METHOD(b, UnlockItem);
+    ENGINE_METHOD(b, ShowJuice);
+    ENGINE_METHOD(b, EnableBlender);
+    ENGINE_METHOD(b, LevelCompleted);
+    ENGINE_METHOD(b, MixingOver);
+    ENGINE_METHOD(b, ButtonNextSceneClicked);
 }
 
-static void Click() {
+namespace {
+
+void Click() {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
 }
-
-static void BlockBriefly() {
+void Block(bool on) {
+    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(on);
+}
+void BlockBriefly() {
     if (!BlockClicks::Instance) return;
     BlockClicks::Instance->SetBlockAll(true);
     BlockClicks::Instance->SetBlockAllDelay(0.5f, false);
 }
+void StopTutorial() {
+    if (engine::GameObject* t = engine::GameObject::Find("TutorialHolder")) t->SendMessage("StopTutorial", {}, false);
+}
+void ShowTutorial(int phase) {
+    if (engine::GameObject* t = engine::GameObject::Find("TutorialHolder")) t->SendMessage("ShowTutorial", phase, false);
+}
+void SetSize(engine::Component* c, engine::Vec2 size) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(c->transform())) rt->sizeDelta = size;
+}
+void SetAlpha(engine::Ref<engine::CanvasGroup>& cg, float a) {
+    if (cg) cg->alpha = a;
+}
+void SetShown(engine::Ref<engine::CanvasGroup>& cg, bool shown) {
+    if (cg) cg->gameObject()->SetActive(shown);
+}
+// The item buttons of a category pop-up, in item-index order.
+engine::GameObject* ItemButtons(engine::GameObject* popUp) {
+    return popUp ? popUp->FindChild("AnimationHolder/Body/ContentHolder/Buttons") : nullptr;
+}
+}  // namespace
+
+// ---- start ------------------------------------------------------------------------------
 
 void MixSmoothie::Start() { StartRoutine("SceneStart", SceneStart()); }
 
 engine::Routine MixSmoothie::SceneStart() {
     if (animButtonNextScene) animButtonNextScene->gameObject()->SetActive(false);
-    if (buttonBackCG) buttonBackCG->gameObject()->SetActive(false);
-    if (buttonNextCG) buttonNextCG->gameObject()->SetActive(false);
+    SetShown(buttonBackCG, false);
+    SetShown(buttonNextCG, false);
 
-    if (!JuiceImages.empty() && JuiceImages[0]) {
+    if (!JuiceImages.empty() && JuiceImages[0])
         if (auto* rt = dynamic_cast<engine::RectTransform*>(JuiceImages[0]->transform())) juiceImageSize = rt->sizeDelta;
-    }
     for (auto& img : JuiceImages) {
         if (!img) continue;
         img->SetEnabled(false);
         img->color = {1, 1, 1, 0};
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(img->transform())) rt->sizeDelta = {juiceImageSize.x, 0};
+        SetSize(img.Get(), {juiceImageSize.x, 0});
     }
 
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
+    Block(true);
     co_await engine::WaitForSeconds(1);
     if (LevelTransition::Instance) LevelTransition::Instance->ShowScene();
     co_await engine::WaitForSeconds(1);
 
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(false);
+    Block(false);
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
     for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
         if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await engine::WaitForSeconds(1);
+    ShowTutorial(0);
 }
+
+// ---- pop-ups ----------------------------------------------------------------------------
+
+engine::GameObject* MixSmoothie::PopUpFor(int popup) const {
+    switch (popup) {
+        case 0: return PopUpIceCream.Get();
+        case 1: return PopUpJuice.Get();
+        case 2: return PopUpIce.Get();
+        case 3: return PopUpNut.Get();
+        case 4: return PopUpFruit.Get();
+        case 5: return PopUpVegetable.Get();
+        default: return nullptr;
+    }
+}
+
+void MixSmoothie::SetBadges(engine::GameObject* popUp, const int* unlocked, size_t count, bool& done) {
+    if (engine::GameObject* buttons = ItemButtons(popUp)) {
+        for (int i = 0; i < buttons->childCount() && static_cast<size_t>(i) < count; ++i)
+            if (engine::GameObject* badge = buttons->GetChild(i)->GetChild(1)) badge->SetActive(unlocked[i] == 0);
+    }
+    done = true;
+}
+
+void MixSmoothie::SetIceCreamButtons() {
+    SetBadges(PopUpIceCream.Get(), GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), bSetIceCreamButtons);
+}
+void MixSmoothie::SetJuiceButtons() {
+    SetBadges(PopUpJuice.Get(), GameData::unlockedJuice.data(), GameData::unlockedJuice.size(), bSetJuiceButtons);
+}
+void MixSmoothie::SetIceButtons() {
+    SetBadges(PopUpIce.Get(), GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), bSetIceButtons);
+}
+void MixSmoothie::SetNutsButtons() {
+    SetBadges(PopUpNut.Get(), GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), bSetNutsButtons);
+}
+void MixSmoothie::SetFruitsButtons() {
+    SetBadges(PopUpFruit.Get(), GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), bSetFruitsButtons);
+}
+void MixSmoothie::SetVegetablesButtons() {
+    SetBadges(PopUpVegetable.Get(), GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
+              bSetVegetablesButtons);
+}
+
+void MixSmoothie::ButtonShowPopClicked(int popup) {
+    StopTutorial();
+    engine::GameObject* target = PopUpFor(popup);
+    if (target) {
+        switch (popup) {
+            case 0: if (!bSetIceCreamButtons) SetIceCreamButtons(); break;
+            case 1: if (!bSetJuiceButtons) SetJuiceButtons(); break;
+            case 2: if (!bSetIceButtons) SetIceButtons(); break;
+            case 3: if (!bSetNutsButtons) SetNutsButtons(); break;
+            case 4: if (!bSetFruitsButtons) SetFruitsButtons(); break;
+            case 5: if (!bSetVegetablesButtons) SetVegetablesButtons(); break;
+        }
+        if (menuManager) menuManager->ShowPopUpMenu(target);
+    }
+    Click();
+}
+
+void MixSmoothie::ButtonClosePopClicked(int popup) {
+    StopTutorial();
+    if (engine::GameObject* target = PopUpFor(popup))
+        if (menuManager) menuManager->ClosePopUpMenu(target);
+    Click();
+}
+
+// ---- choosing ---------------------------------------------------------------------------
+
+void MixSmoothie::AskForVideo() {
+    // The ads manager offers the video here once it exists; without one no
+    // video can be ready, and the player is told so.
+    engine::Log("Video reward is not available!");
+    if (menuManager)
+        menuManager->ShowPopUpMessage("Video not ready", "Your video is not ready! Please try again later.");
+}
+
+void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
+                              const std::vector<std::string>& sprites, engine::GameObject* popUp) {
+    StopTutorial();
+    if (item < 0 || static_cast<size_t>(item) >= count) return;
+    if (unlocked[item] != 1) {
+        pendingIndex = item;
+        AskForVideo();
+        return;
+    }
+    Block(true);
+    std::string sprite = static_cast<size_t>(item) < sprites.size() ? sprites[static_cast<size_t>(item)] : "";
+    StartRoutine("CreateIngredients", CreateIngredients(ingredientIndex, sprite));
+    if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
+    Click();
+}
+
+void MixSmoothie::ButtonSelectIceClicked(int ice) {
+    ChooseSolid(ice, GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), videoIceInd, 0, IceSprites,
+                PopUpIce.Get());
+}
+void MixSmoothie::ButtonSelectIceCreamClicked(int iceCream) {
+    ChooseSolid(iceCream, GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), videoIceCreamInd, 1,
+                IceCreamSprites, PopUpIceCream.Get());
+}
+void MixSmoothie::ButtonSelectNutClicked(int nut) {
+    ChooseSolid(nut, GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), videoNutInd, 3, NutSprites,
+                PopUpNut.Get());
+}
+void MixSmoothie::ButtonSelectFruitClicked(int fruit) {
+    ChooseSolid(fruit, GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), videoFruitInd, 4,
+                FruitSprites, PopUpFruit.Get());
+}
+void MixSmoothie::ButtonSelectVegetableClicked(int vegetable) {
+    ChooseSolid(vegetable, GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
+                videoVegetableInd, 5, VegetableSprites, PopUpVegetable.Get());
+}
+
+void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
+    StopTutorial();
+    if (juice < 0 || static_cast<size_t>(juice) >= GameData::unlockedJuice.size()) return;
+    if (GameData::unlockedJuice[static_cast<size_t>(juice)] != 1) {
+        videoJuiceInd = juice;
+        AskForVideo();
+        return;
+    }
+    Block(true);
+    engine::Color c = static_cast<size_t>(juice) < JuiceColors.size() ? JuiceColors[static_cast<size_t>(juice)]
+                                                                       : engine::Color::White();
+    for (auto& img : JuiceImages) {
+        if (!img) continue;
+        img->SetEnabled(true);
+        img->color = c;
+        SetSize(img.Get(), {juiceImageSize.x, 0});
+    }
+    GameData::SmoothieColor = c;
+    if (blenderHandle) blenderHandle->TintMixedDrink(c);
+    StopRoutine("ShowJuice");
+    StartRoutine("ShowJuice", ShowJuice());
+    if (menuManager && PopUpJuice) menuManager->ClosePopUpMenu(PopUpJuice.Get());
+    bJuice = true;
+    Click();
+}
+
+// ---- unlocks ----------------------------------------------------------------------------
+
+void MixSmoothie::UnlockItem() {
+    struct Category {
+        int& pending;
+        int* list;
+        size_t count;
+        engine::GameObject* popUp;
+        void (*write)();
+    } order[] = {
+        {videoIceInd, GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), PopUpIce.Get(),
+         GameData::SetDecorationsIceCubesList},
+        {videoJuiceInd, GameData::unlockedJuice.data(), GameData::unlockedJuice.size(), PopUpJuice.Get(),
+         GameData::SetDecorationsJuiceList},
+        {videoIceCreamInd, GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), PopUpIceCream.Get(),
+         GameData::SetDecorationsIcecreamList},
+        {videoNutInd, GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), PopUpNut.Get(),
+         GameData::SetDecorationsNutsList},
+        {videoFruitInd, GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), PopUpFruit.Get(),
+         GameData::SetDecorationsFruitsList},
+        {videoVegetableInd, GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
+         PopUpVegetable.Get(), GameData::SetDecorationsVegetablesList},
+    };
+    for (auto& c : order) {
+        if (c.pending < 0) continue;
+        if (static_cast<size_t>(c.pending) < c.count) {
+            c.list[c.pending] = 1;
+            if (engine::GameObject* buttons = ItemButtons(c.popUp))
+                if (engine::GameObject* button = buttons->GetChild(c.pending))
+                    if (engine::GameObject* badge = button->GetChild(1)) badge->SetActive(false);
+            c.write();
+        }
+        c.pending = -1;
+        if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->Coins.Get());
+        return;
+    }
+}
+
+// ---- bottom menu ------------------------------------------------------------------------
+
+void MixSmoothie::ButtonNextMenu() {
+    StopRoutine("CNextMenu");
+    StopRoutine("CPreviousMenu");
+    StartRoutine("CNextMenu", CNextMenu());
+}
+
+void MixSmoothie::ButtonBackMenu() {
+    StopRoutine("CNextMenu");
+    StopRoutine("CPreviousMenu");
+    StartRoutine("CPreviousMenu", CPreviousMenu());
+}
+
+// Fades the chosen arrows in (alpha t) or out (1 - t), five times the frame
+// time per frame, at the end of each frame.
+engine::Routine MixSmoothie::FadeArrows(bool in, bool back, bool next) {
+    for (float t = 0;;) {
+        t = std::min(1.0f, t + engine::Time::deltaTime * 5);
+        float a = in ? t : 1 - t;
+        if (back) SetAlpha(buttonBackCG, a);
+        if (next) SetAlpha(buttonNextCG, a);
+        co_await engine::WaitForEndOfFrame();
+        if (t >= 1) break;
+    }
+}
+
+engine::Routine MixSmoothie::CNextMenu() {
+    Block(true);
+    if (bottomMenu == 0) {
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        co_await FadeArrows(false, false, true);
+        SetShown(buttonNextCG, false);
+        co_await engine::WaitForSeconds(0.2f);
+        for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
+            if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i >= 3);
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
+        co_await engine::WaitForSeconds(0.3f);
+        SetAlpha(buttonBackCG, 0);
+        SetAlpha(buttonNextCG, 0);
+        SetShown(buttonBackCG, true);
+        if (bJuice) SetShown(buttonNextCG, true);
+        co_await FadeArrows(true, true, true);
+        bottomMenu = 1;
+    } else if (bottomMenu == 1) {
+        bottomMenu = 2;
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        co_await FadeArrows(false, true, true);
+        SetShown(buttonBackCG, false);
+        SetShown(buttonNextCG, false);
+        co_await engine::WaitForSeconds(0.2f);
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        StartRoutine("EnableBlender", EnableBlender());
+    }
+    Block(false);
+    StopTutorial();
+}
+
+engine::Routine MixSmoothie::CPreviousMenu() {
+    Block(true);
+    if (bottomMenu != 1) {
+        Block(false);
+        StopTutorial();
+        co_return;
+    }
+    if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+    co_await FadeArrows(false, true, true);
+    SetShown(buttonBackCG, false);
+    SetShown(buttonNextCG, false);
+    co_await engine::WaitForSeconds(0.2f);
+    for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
+        if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
+    if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
+    co_await engine::WaitForSeconds(0.3f);
+    SetAlpha(buttonNextCG, 0);
+    SetShown(buttonNextCG, true);
+    co_await FadeArrows(true, false, true);
+    bottomMenu = 0;
+    Block(false);
+    StopTutorial();
+}
+
+// ---- blender ----------------------------------------------------------------------------
+
+engine::Routine MixSmoothie::CreateIngredients(int ingredientIndex, std::string ingSprite) {
+    if (ingredientsIn >= 7) {
+        co_await engine::WaitForSeconds(1);
+        co_return;
+    }
+    engine::GameObject* prefab = ingredientIndex == 0   ? PrefIceHolder.Get()
+                                 : ingredientIndex == 1 ? PrefIceCreamHolder.Get()
+                                 : ingredientIndex == 3 ? PrefNutsHolder.Get()
+                                 : ingredientIndex == 4 ? PrefFruitsHolder.Get()
+                                                        : PrefVegetablesHolder.Get();
+    if (!prefab || !IngredientsHolder) co_return;
+    engine::Ref<engine::GameObject> layer = engine::Instantiate(prefab, IngredientsHolder.Get());
+    layer->SetActive(true);
+    engine::Transform* t = layer->transform();
+    t->localScale = {1, 1, 1};
+    engine::Vec2 at{0, 130.0f + 50.0f * static_cast<float>(ingredientsIn)};
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(t))
+        rt->anchoredPosition = at;
+    else
+        t->localPosition = {at.x, at.y, 0};
+    ingredientsIn++;
+    engine::Ref<engine::CanvasGroup> group = layer->GetComponent<engine::CanvasGroup>();
+    if (group) group->alpha = 0;
+    for (auto& child : layer->children())
+        if (auto* img = child->GetComponent<engine::Image>()) img->sprite = ingSprite;
+    while (group && group->alpha < 1) {
+        co_await engine::WaitForEndOfFrame();
+        if (group) group->alpha = std::min(1.0f, group->alpha + engine::Time::deltaTime);
+    }
+    if (bJuice && ingredientsIn == 7) {
+        co_await FadeArrows(false, true, true);
+        SetShown(buttonBackCG, false);
+        SetShown(buttonNextCG, false);
+        co_await engine::WaitForSeconds(0.2f);
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        StartRoutine("EnableBlender", EnableBlender());
+    }
+    co_await engine::WaitForSeconds(1);
+}
+
+engine::Routine MixSmoothie::ShowJuice() {
+    co_await engine::WaitForSeconds(1);
+    for (float f = 0;;) {
+        f = std::min(f + engine::Time::deltaTime, 1.0f);
+        for (auto& img : JuiceImages)
+            if (img) SetSize(img.Get(), {juiceImageSize.x, f * juiceImageSize.y});
+        co_await engine::WaitForEndOfFrame();
+        if (f >= 1) break;
+    }
+    if (buttonNextCG && buttonNextCG->gameObject()->activeSelf()) co_return;
+    co_await engine::WaitForSeconds(0.1f);
+    SetAlpha(buttonNextCG, 0);
+    SetShown(buttonNextCG, true);
+    co_await FadeArrows(true, false, true);
+}
+
+engine::Routine MixSmoothie::EnableBlender() {
+    if (animBlender) animBlender->Play("CloseBlender");
+    co_await engine::WaitForSeconds(2);
+    if (blenderHandle) blenderHandle->SetEnabled(true);
+    if (animTutorialRotate) animTutorialRotate->Play("ShowCircle");
+}
+
+void MixSmoothie::MixingOver() {
+    if (!JuiceImages.empty() && JuiceImages[0]) GameData::SmoothieColor = JuiceImages[0]->color;
+    if (psLevelCompleted) {
+        psLevelCompleted->gameObject()->SetActive(true);
+        psLevelCompleted->Play();
+    }
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->ActionCompleted.Get());
+    if (animTutorialRotate) animTutorialRotate->Play("HideCircle");
+    if (animButtonNextScene) {
+        animButtonNextScene->gameObject()->SetActive(true);
+        animButtonNextScene->Play("Pulse");
+    }
+}
+
+void MixSmoothie::ButtonNextSceneClicked() {
+    Click();
+    StartRoutine("LevelCompleted", LevelCompleted());
+}
+
+engine::Routine MixSmoothie::LevelCompleted() {
+    Block(true);
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->ActionCompleted.Get());
+    co_await engine::WaitForSeconds(1);
+    StopAllRoutines();
+    if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("CupDecoration");
+    // The ads manager shows an interstitial here once it exists.
+}
+
+// ---- leaving ----------------------------------------------------------------------------
 
 // The question's pop-up controller sits two levels above it (Canvas/PopUps/PopUpAreYouSure).
 MenuManager* MixSmoothie::AreYouSureMenus() const {
@@ -81,7 +517,7 @@ void MixSmoothie::ButtonHomeClicked() {
 }
 
 void MixSmoothie::ButtonHomeYesClicked() {
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
+    Block(true);
     Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
 }

@@ -1,37 +1,105 @@
-// The kitchen scene's controller, on "MainCamera". This version runs the
-// scene's start (it hides what waits for later, opens the curtain and slides in
-// the bottom menu's first page) and the way home through the are-you-sure question.
+// The kitchen scene's controller, on "MainCamera".
+//
+// Contents:
+//   start          the scene's start sequence (curtain, bottom menu, tap hint)
+//   bottom menu    two pages of three category buttons, Next and Back
+//   pop-ups        the six category pop-ups, their lock badges, choosing an item
+//   unlocks        a locked item waits for a rewarded video (UnlockItem)
+//   blender        layers of pieces, the juice, closing the lid, mixing over
+//   leaving        to the cup decoration, or home through the question
+//
+// Categories by pop-up number: 0 ice cream, 1 juice, 2 ice cubes, 3 nuts,
+// 4 fruits, 5 vegetables. Ingredient layers by ingredient index: 0 ice cubes,
+// 1 ice cream, 3 nuts, 4 fruits, 5 vegetables.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 class MenuManager;
+class BlenderHandle;
 
 class MixSmoothie : public engine::Behaviour {
     ENGINE_CLASS(MixSmoothie, engine::Behaviour)
 public:
+    engine::Ref<MenuManager> menuManager;
     engine::Ref<engine::Animator> animBottomMenu;
-    engine::Ref<engine::Animator> animButtonNextScene;
     engine::Ref<engine::CanvasGroup> buttonNextCG;
     engine::Ref<engine::CanvasGroup> buttonBackCG;
     std::vector<engine::Ref<engine::GameObject>> buttonsBottomMenu;
-    std::vector<engine::Ref<engine::Image>> JuiceImages;
-    engine::Vec2 juiceImageSize;
-    engine::Ref<engine::GameObject> PopupAreYouSure;
     int bottomMenu = 0;
+
+    engine::Ref<engine::GameObject> PopUpIceCream, PopUpJuice, PopUpIce, PopUpNut, PopUpFruit, PopUpVegetable;
+    bool bSetIceCreamButtons = false, bSetJuiceButtons = false, bSetIceButtons = false, bSetNutsButtons = false,
+         bSetFruitsButtons = false, bSetVegetablesButtons = false;
+    int videoIceInd = -1, videoJuiceInd = -1, videoIceCreamInd = -1, videoNutInd = -1, videoFruitInd = -1,
+        videoVegetableInd = -1;
+
     bool bJuice = false;
+    std::vector<engine::Ref<engine::Image>> JuiceImages;
+    std::vector<engine::Color> JuiceColors;
+    engine::Vec2 juiceImageSize;
+    std::vector<std::string> IceSprites, IceCreamSprites, NutSprites, FruitSprites, VegetableSprites;
+
+    engine::Ref<engine::GameObject> PopupAreYouSure;
+
+    engine::Ref<engine::GameObject> IngredientsHolder;
+    engine::Ref<engine::GameObject> PrefIceHolder, PrefIceCreamHolder, PrefNutsHolder, PrefFruitsHolder,
+        PrefVegetablesHolder;
+    int ingredientsIn = 0;
+    engine::Ref<engine::Animator> animBlender;
+    engine::Ref<engine::Animator> animTutorialRotate;
+    engine::Ref<BlenderHandle> blenderHandle;
+    engine::Ref<engine::ParticleSystem> psLevelCompleted;
+    engine::Ref<engine::Animator> animButtonNextScene;
 
     void Start() override;
     engine::Routine SceneStart();
 
+    void ButtonShowPopClicked(int popup);
+    void ButtonClosePopClicked(int popup);
+    void ButtonSelectIceCreamClicked(int iceCream);
+    void ButtonSelectJuiceClicked(int juice);
+    void ButtonSelectIceClicked(int ice);
+    void ButtonSelectNutClicked(int nut);
+    void ButtonSelectFruitClicked(int fruit);
+    void ButtonSelectVegetableClicked(int vegetable);
+    void ButtonNextMenu();
+    void ButtonBackMenu();
     void ButtonHomeClicked();
     void ButtonHomeYesClicked();
     void ButtonHomeNoClicked();
+    void UnlockItem();
+
+    void SetIceCreamButtons();
+    void SetJuiceButtons();
+    void SetIceButtons();
+    void SetNutsButtons();
+    void SetFruitsButtons();
+    void SetVegetablesButtons();
+
+    engine::Routine CNextMenu();
+    engine::Routine CPreviousMenu();
+    engine::Routine CreateIngredients(int ingredientIndex, std::string ingSprite);
+    engine::Routine ShowJuice();
+    engine::Routine EnableBlender();
+    engine::Routine LevelCompleted();
+    void MixingOver();
+    void ButtonNextSceneClicked();
 
 private:
     MenuManager* AreYouSureMenus() const;
+    engine::GameObject* PopUpFor(int popup) const;
+    // Shows a category pop-up's lock badges from its unlock list, once per scene.
+    void SetBadges(engine::GameObject* popUp, const int* unlocked, size_t count, bool& done);
+    // The shared road of the five solid ingredients.
+    void ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
+                     const std::vector<std::string>& sprites, engine::GameObject* popUp);
+    void AskForVideo();
+    engine::Routine FadeArrows(bool in, bool back, bool next);
 };
