@@ -96,7 +96,8 @@ void MenuManager::ShowPopUpMenu(engine::GameObject* menu) {
 }
 
 void MenuManager::ClosePopUpMenu(engine::GameObject* menu) {
-    if (!menu) return;
+    // A pop-up that is not open has nothing to close (and no back-key entry to pop).
+    if (!menu || !menu->activeInHierarchy()) return;
     if (Menu* m = menu->GetComponent<Menu>())
         m->CloseMenu();
     else

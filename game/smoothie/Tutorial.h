@@ -73,7 +73,12 @@ private:
     void BeginHint(int tutorialPhase);
     void StopHints();
     void StartRepeatTimer();
-    engine::Routine Opening(float delay, engine::Vec3 startPosition);
+    engine::Routine Opening(float delay);
+    void Present(engine::Vec3 startPosition);
+    // Writes a warning and answers false when the hint has nothing to show.
+    bool HasSpots(bool needEnd) const;
+    // The spots' world positions now; false when one is missing.
+    bool SpotPositions(engine::Vec3& start, engine::Vec3& end) const;
     engine::Transform* Hand() const;
     engine::Transform* StartSpot() const;
     engine::Transform* EndSpot() const;

@@ -1,0 +1,221 @@
+// The kitchen: layers, the juice, the blender starting, mixing, unlocks.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/RenderSystem.h"
+#include "game/smoothie/BlenderHandle.h"
+#include "game/smoothie/MixSmoothie.h"
+
+using namespace engine;
+using gametest::GameWorld;
+
+namespace {
+
+struct Kitchen : ::testing::Test {
+    std::unique_ptr<GameWorld> w;
+    MixSmoothie* mix = nullptr;
+    void SetUp() override {
+        w = std::make_unique<GameWorld>("MixSmoothie");
+        w->Seconds(3.2f);  // the start sequence is over
+        mix = GameObject::Find("MainCamera")->GetComponent<MixSmoothie>();
+        ASSERT_NE(mix, nullptr);
+    }
+    // Opens a category pop-up, chooses an item, lets the pop-up close.
+    void Choose(int popup, void (MixSmoothie::*pick)(int), int item, float settle = 0.6f) {
+        mix->ButtonShowPopClicked(popup);
+        w->Seconds(0.5f);
+        (mix->*pick)(item);
+        w->Seconds(settle);
+    }
+    void Fruit(float settle = 0.6f) { Choose(4, &MixSmoothie::ButtonSelectFruitClicked, 0, settle); }
+    void Juice(int j) { Choose(1, &MixSmoothie::ButtonSelectJuiceClicked, j); }
+    std::vector<float> LayerHeights() const {
+        std::vector<float> h;
+        for (auto& c : mix->IngredientsHolder->children())
+            h.push_back(static_cast<RectTransform*>(c->transform())->anchoredPosition.y);
+        return h;
+    }
+    std::string BlenderState() const { return mix->animBlender->GetCurrentStateName(); }
+    RectTransform* JuiceRect() const { return static_cast<RectTransform*>(mix->JuiceImages[0]->transform()); }
+};
+
+TEST_F(Kitchen, LayersStackFrom130To430AndAnEighthAddsNothing) {
+    for (int i = 0; i < 8; ++i) Fruit();
+    EXPECT_EQ(LayerHeights(), (std::vector<float>{130, 180, 230, 280, 330, 380, 430}));
+    EXPECT_EQ(mix->ingredientsIn, 7);
+    EXPECT_EQ(BlenderState(), "Open") << "no juice: the blender does not start by itself";
+    w->Seconds(1.5f);
+    auto* layer = mix->IngredientsHolder->GetChild(6);
+    EXPECT_FLOAT_EQ(layer->GetComponent<CanvasGroup>()->alpha, 1.0f);
+    EXPECT_EQ(layer->GetChild(0)->GetComponent<Image>()->sprite, mix->FruitSprites[0]);
+}
+
+TEST_F(Kitchen, JuiceFirstThenSevenLayersStartsTheBlenderAfterTheLastFadesIn) {
+    Juice(0);
+    for (int i = 0; i < 6; ++i) Fruit();
+    mix->ButtonShowPopClicked(4);
+    w->Seconds(0.5f);
+    mix->ButtonSelectFruitClicked(0);  // the seventh layer: 1 s fade, 0.2 s arrows, 0.2 s more
+    w->Seconds(1.3f);
+    EXPECT_EQ(BlenderState(), "Open");
+    w->Seconds(0.2f);
+    EXPECT_EQ(BlenderState(), "CloseBlender");
+    EXPECT_FALSE(mix->blenderHandle->enabled());
+    w->Seconds(2.05f);
+    EXPECT_TRUE(mix->blenderHandle->enabled()) << "live 2 s after the lid starts closing";
+    EXPECT_TRUE(mix->animTutorialRotate->IsInState("ShowCircle"));
+}
+
+TEST_F(Kitchen, JuiceChosenLastDoesNotStartTheBlender) {
+    for (int i = 0; i < 7; ++i) Fruit();
+    Juice(0);
+    w->Seconds(3);
+    EXPECT_EQ(BlenderState(), "Open");
+    EXPECT_TRUE(mix->buttonNextCG->gameObject()->activeSelf()) << "Next shows once the juice is poured";
+}
+
+TEST_F(Kitchen, ASecondJuiceRecoloursAndPoursAgainFromZero) {
+    Juice(0);
+    w->Seconds(2);
+    EXPECT_NEAR(JuiceRect()->sizeDelta.y, mix->juiceImageSize.y, 1e-3);
+    EXPECT_EQ(mix->JuiceImages[0]->color, mix->JuiceColors[0]);
+    mix->ButtonShowPopClicked(1);
+    w->Seconds(0.5f);
+    mix->ButtonSelectJuiceClicked(2);
+    EXPECT_EQ(mix->JuiceImages[0]->color, mix->JuiceColors[2]);
+    EXPECT_EQ(JuiceRect()->sizeDelta.y, 0);
+    EXPECT_EQ(GameData::SmoothieColor, mix->JuiceColors[2]);
+    w->Seconds(1.5f);
+    EXPECT_GT(JuiceRect()->sizeDelta.y, 0);
+    w->Seconds(1);
+    EXPECT_NEAR(JuiceRect()->sizeDelta.y, mix->juiceImageSize.y, 1e-3);
+}
+
+struct Mixing : Kitchen {
+    BlenderHandle* handle = nullptr;
+    Vec2 centre;
+    void SetUp() override {
+        Kitchen::SetUp();
+        Juice(4);
+        mix->StartRoutine("EnableBlender", mix->EnableBlender());
+        w->Seconds(2.5f);
+        handle = mix->blenderHandle.Get();
+        ASSERT_TRUE(handle->enabled());
+        Rect r;
+        ASSERT_TRUE(w->runtime.ScreenRectOf(handle->gameObject(), r));
+        centre = r.Center();
+    }
+    Vec2 OnCircle(float degrees, float radius = 50) const {
+        float a = degrees * kDeg2Rad;
+        return centre + Vec2{radius * std::cos(a), radius * std::sin(a)};
+    }
+    void Press(float degrees) {
+        Input::Queue(Input::EventType::PointerDown, OnCircle(degrees));
+        w->Frames(1);
+    }
+    void Move(float degrees) {
+        Input::Queue(Input::EventType::PointerMove, OnCircle(degrees));
+        w->Frames(1);
+    }
+    void Release(float degrees) {
+        Input::Queue(Input::EventType::PointerUp, OnCircle(degrees));
+        w->Frames(1);
+    }
+};
+
+TEST_F(Mixing, TimeGrowsOnlyOnDragEventsAndAStillFingerAddsNothing) {
+    Press(0);
+    Move(20);  // past the drag threshold: the drag begins
+    float afterStart = handle->mixingTime;
+    for (int i = 0; i < 60; ++i) w->Frames(1);  // the finger holds still for a second
+    EXPECT_FLOAT_EQ(handle->mixingTime, afterStart);
+    float a = 20;
+    for (int i = 0; i < 60; ++i) Move(a += 6);
+    EXPECT_NEAR(handle->mixingTime - afterStart, 1.0f, 1.5f / 60);
+    EXPECT_NEAR(mix->blenderHandle->imgJuice2->alpha, handle->mixingTime / 5, 1e-3);
+    Release(a);
+}
+
+TEST_F(Mixing, EndsOnTheFirstDragEventAfterFiveSecondsAndFixesTheColour) {
+    Press(0);
+    float a = 0;
+    int events = 0;
+    while (handle->enabled() && events < 400) {
+        Move(a += 6);
+        ++events;
+    }
+    EXPECT_FALSE(handle->enabled());
+    EXPECT_NEAR(events, 5 * 60 + 2, 2) << "a little more than five seconds of turning";
+    EXPECT_EQ(GameData::SmoothieColor, mix->JuiceImages[0]->color);
+    EXPECT_TRUE(mix->animButtonNextScene->gameObject()->activeSelf());
+    EXPECT_TRUE(mix->animButtonNextScene->IsInState("Pulse"));
+    for (auto& layer : mix->IngredientsHolder->children()) EXPECT_FALSE(layer->activeSelf());
+    Release(a);
+}
+
+TEST_F(Mixing, TheHandleDoesNotJumpWhenADragBegins) {
+    handle->transform()->localEulerAngles.z = 37;
+    Press(0);
+    Move(12);  // the drag begins here and its first drag event turns by the finger's change only
+    float turned = handle->transform()->localEulerAngles.z;
+    EXPECT_NEAR(std::fmod(turned + 360, 360), 37, 1.0f) << "the offset was fixed as the drag began";
+    Move(42);  // 30 degrees clockwise on screen (y down) turns the handle 30 degrees clockwise
+    EXPECT_NEAR(std::fmod(handle->transform()->localEulerAngles.z + 360, 360), 37 - 30, 1.0f);
+    Release(42);
+}
+
+TEST_F(Kitchen, UnlockServesOnePendingIndexPerCallInCategoryOrder) {
+    ASSERT_EQ(GameData::unlockedFruits[1], 0);
+    Choose(4, &MixSmoothie::ButtonSelectFruitClicked, 1, 0.2f);
+    EXPECT_EQ(mix->videoFruitInd, 1) << "locked: kept as pending";
+    EXPECT_EQ(mix->ingredientsIn, 0);
+    MenuManager::Instance->ClosePopUpMenu(GameObject::Find("PopUpMessage"));
+    MenuManager::Instance->ClosePopUpMenu(mix->PopUpFruit.Get());
+    w->Seconds(0.5f);
+    Choose(5, &MixSmoothie::ButtonSelectVegetableClicked, 3, 0.2f);
+    Choose(2, &MixSmoothie::ButtonSelectIceClicked, 5, 0.2f);
+    EXPECT_EQ(mix->videoVegetableInd, 3);
+    EXPECT_EQ(mix->videoIceInd, 5);
+
+    mix->UnlockItem();
+    EXPECT_EQ(GameData::unlockedIceCubes[5], 1) << "ice cubes come first";
+    EXPECT_EQ(Prefs::GetString("Data10"), "1,0,1,0,1,1,1,0,1,");
+    EXPECT_EQ(mix->videoIceInd, -1);
+    EXPECT_EQ(mix->videoFruitInd, 1);
+    mix->UnlockItem();
+    EXPECT_EQ(GameData::unlockedFruits[1], 1) << "fruits before vegetables";
+    EXPECT_FALSE(mix->PopUpFruit->FindChild("AnimationHolder/Body/ContentHolder/Buttons")->GetChild(1)->GetChild(1)->activeSelf());
+    EXPECT_EQ(mix->videoVegetableInd, 3);
+    mix->UnlockItem();
+    EXPECT_EQ(GameData::unlockedVegetables[3], 1);
+    mix->UnlockItem();  // nothing pending: nothing happens
+    EXPECT_EQ(GameData::unlockedVegetables[5], 0);
+}
+
+TEST_F(Kitchen, JuicePopUpShowsBadgesOnTheOddItemsOnAFirstRun) {
+    mix->ButtonShowPopClicked(1);
+    w->Seconds(0.5f);
+    GameObject* buttons = mix->PopUpJuice->FindChild("AnimationHolder/Body/ContentHolder/Buttons");
+    ASSERT_EQ(buttons->childCount(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(buttons->GetChild(i)->GetChild(1)->activeSelf(), i % 2 == 1) << i;
+    EXPECT_TRUE(mix->bSetJuiceButtons);
+}
+
+TEST_F(Kitchen, NextOnTheSecondPageStartsTheBlender) {
+    Juice(1);
+    w->Seconds(1.5f);
+    mix->ButtonNextMenu();
+    w->Seconds(1.5f);
+    EXPECT_EQ(mix->bottomMenu, 1);
+    EXPECT_TRUE(mix->buttonBackCG->gameObject()->activeSelf());
+    mix->ButtonNextMenu();
+    w->Seconds(1);
+    EXPECT_EQ(mix->bottomMenu, 2);
+    EXPECT_EQ(BlenderState(), "CloseBlender");
+    EXPECT_FALSE(mix->buttonNextCG->gameObject()->activeSelf());
+}
+
+}  // namespace
