@@ -10,6 +10,7 @@
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
 #include "game/smoothie/BlenderHandle.h"
+#include "game/smoothie/Tutorial.h"
 #include "game/state/GameData.h"
 
 ENGINE_REGISTER(MixSmoothie)
@@ -95,10 +96,10 @@ void BlockBriefly() {
     BlockClicks::Instance->SetBlockAllDelay(0.5f, false);
 }
 void StopTutorial() {
-    if (engine::GameObject* t = engine::GameObject::Find("TutorialHolder")) t->SendMessage("StopTutorial", {}, false);
+    if (Tutorial::Instance) Tutorial::Instance->StopTutorial();
 }
 void ShowTutorial(int phase) {
-    if (engine::GameObject* t = engine::GameObject::Find("TutorialHolder")) t->SendMessage("ShowTutorial", phase, false);
+    if (Tutorial::Instance) Tutorial::Instance->ShowTutorial(phase);
 }
 void SetSize(engine::Component* c, engine::Vec2 size) {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(c->transform())) rt->sizeDelta = size;

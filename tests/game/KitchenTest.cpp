@@ -8,6 +8,7 @@
 #include "engine/platform/RenderSystem.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/MixSmoothie.h"
+#include "game/smoothie/Tutorial.h"
 
 using namespace engine;
 using gametest::GameWorld;
@@ -216,6 +217,37 @@ TEST_F(Kitchen, NextOnTheSecondPageStartsTheBlender) {
     EXPECT_EQ(mix->bottomMenu, 2);
     EXPECT_EQ(BlenderState(), "CloseBlender");
     EXPECT_FALSE(mix->buttonNextCG->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitchenTutorial, TheHandTapsTheJuiceAboutThreeSecondsInAndComesBackUntilThePlayerActs) {
+    GameWorld w("MixSmoothie");
+    double loaded = Time::realtimeSinceStartup;  // the scene loaded on the boot's last frame
+    Tutorial* tut = nullptr;
+    while (Time::realtimeSinceStartup - loaded < 5) {
+        w.Frames(1);
+        tut = Tutorial::Instance.Get();
+        if (tut && tut->bActive) break;
+    }
+    ASSERT_NE(tut, nullptr);
+    EXPECT_NEAR(Time::realtimeSinceStartup - loaded, 3.1, 2.5 / 60);
+    Vec2 hand = tut->animTutorial->transform()->position().XY();
+    Vec2 spot = GameObject::Find("TutSpot0")->transform()->position().XY();
+    EXPECT_LT(Vec2::Distance(hand, spot), 1.0f) << "the fingertip is on the juice button";
+    w.Seconds(2.1f);  // 0.8 + 1 + 0.2: the hint has ended
+    EXPECT_FALSE(tut->bActive);
+    w.Seconds(3.5f);
+    EXPECT_FALSE(tut->bActive);
+    w.Seconds(0.15f);
+    EXPECT_TRUE(tut->bActive) << "back 3.5 s after the hint ended, shown after the 0.1 s opening";
+    auto* mix = GameObject::Find("MainCamera")->GetComponent<MixSmoothie>();
+    mix->ButtonShowPopClicked(1);
+    EXPECT_EQ(tut->lastTutorial, "");
+    w.Seconds(8);
+    EXPECT_FALSE(tut->bActive) << "opening a pop-up ends the hint for the visit";
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 Usage:  python3 tools/art/gen_tutorial.py [--out DIR]
 
-One picture, hand.svg (150x150): a friendly cartoon hand in a blue cuff whose
-index finger points down and a little to the left, so it can come from above
-onto a button at the bottom of the screen. The finger's tip is the point the
+One picture, hand.svg (a 150x150 view box; the template draws it 170 units
+square, rasterised at that size): a friendly cartoon hand in a blue cuff
+whose index finger points down and a little to the left, so it can come from
+above onto a button at the bottom of the screen. The finger's tip is the point the
 game places on a hint spot; the generator prints it as a RectTransform pivot
 (x from the left, y from the bottom, 0..1) and checks that the template
 content/templates/TutorialHand.json uses the same pivot for "Hand" and its
@@ -26,8 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_art as g  # noqa: E402
 from gen_art import (  # noqa: E402
-    PLUM, BLUE, BLUE_DARK, SKY, WHITE,
-    num, pt, outline, ellipse, rect, path, group, highlight, Doc,
+    BLUE, BLUE_DARK, SKY,
+    num, outline, ellipse, rect, path, group, highlight, Doc,
 )
 
 OUT = os.path.join(g.DEFAULT_OUT, "tutorial")

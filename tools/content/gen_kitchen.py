@@ -283,6 +283,9 @@ def scene():
                                                                "method": "ButtonShowPopClicked", "arg": popup}]}]}
         if i >= 3:
             node["active"] = False
+        if bname == "ButtonJuice":
+            # Where the tap hint's fingertip goes (it follows the menu's slide).
+            node["children"] = [{"name": "TutSpot0", "rect": {"size": [20, 20]}}]
         bottom_buttons.append(node)
 
     def arrow(name, x, icon, method):
@@ -358,6 +361,10 @@ def scene():
                                                                          "size": [120, 120]},
               "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
               "set": {"Icon": {"rect": {"size": [82, 82]}}}}]},
+        {"template": "TutorialHand",
+         "components": {"Tutorial": {
+             "tutStartPos": ["Canvas/BottomMenu/Buttons/ButtonJuice/TutSpot0"],
+             "tutEndPos": ["Canvas/BottomMenu/Buttons/ButtonJuice/TutSpot0"]}}},
         {"name": "PopUps", "rect": {"anchor": "stretch"},
          "children": [{"template": c[1]} for c in CATEGORIES] +
                      [{"template": "PopUpAreYouSure"}, {"template": "PopUpMessage"}, {"template": "PopUpDialog"}]},
