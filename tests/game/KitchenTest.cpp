@@ -237,12 +237,16 @@ TEST(KitchenTutorial, TheHandTapsTheJuiceAboutThreeSecondsInAndComesBackUntilThe
     Vec2 hand = tut->animTutorial->transform()->position().XY();
     Vec2 spot = GameObject::Find("TutSpot0")->transform()->position().XY();
     EXPECT_LT(Vec2::Distance(hand, spot), 1.0f) << "the fingertip is on the juice button";
-    w.Seconds(2.1f);  // 0.8 + 1 + 0.2: the hint has ended
-    EXPECT_FALSE(tut->bActive);
-    w.Seconds(3.5f);
-    EXPECT_FALSE(tut->bActive);
-    w.Seconds(0.15f);
-    EXPECT_TRUE(tut->bActive) << "back 3.5 s after the hint ended, shown after the 0.1 s opening";
+    // The hint ends 0.8 + 1 + 0.2 s after the hand shows, and shows again after
+    // the 3.5 s pause and the 0.1 s opening.
+    double shown = Time::realtimeSinceStartup, ended = 0, again = 0;
+    while (Time::realtimeSinceStartup - shown < 10 && again == 0) {
+        w.Frames(1);
+        if (ended == 0 && !tut->bActive) ended = Time::realtimeSinceStartup;
+        if (ended > 0 && tut->bActive) again = Time::realtimeSinceStartup;
+    }
+    EXPECT_NEAR(ended - shown, 2.0, 1.5 / 60);
+    EXPECT_NEAR(again - ended, 3.6, 1.5 / 60);
     auto* mix = GameObject::Find("MainCamera")->GetComponent<MixSmoothie>();
     mix->ButtonShowPopClicked(1);
     EXPECT_EQ(tut->lastTutorial, "");
