@@ -39,6 +39,7 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 
 // ---- allocation counter -----------------------------------------------------------------
@@ -259,6 +260,45 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene, bool draw)
     if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
+// The kitchen with a juice poured and all seven layers in the blender, lid closed.
+void BM_FullBlender(benchmark::State& state, bool draw) {
+    std::string error;
+    {
+        Launch launch("MixSmoothie");
+        auto seconds = [&](float s) {
+            for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) launch.Frame(false);
+        };
+        MixSmoothie* mix = nullptr;
+        if (launch.ok) {
+            seconds(3.5f);
+            if (GameObject* cam = GameObject::Find("MainCamera")) mix = cam->GetComponent<MixSmoothie>();
+        }
+        if (!mix) {
+            error = "no kitchen: " + launch.error;
+        } else {
+            mix->ButtonSelectJuiceClicked(0);
+            seconds(2.5f);
+            for (int i = 0; i < 7; ++i) {
+                mix->ButtonSelectFruitClicked(2 * (i % 6));
+                seconds(1.2f);
+            }
+            seconds(4);
+            if (mix->ingredientsIn != 7) error = "the blender holds " + std::to_string(mix->ingredientsIn) + " layers";
+            for (int i = 0; i < kWarmupFrames; ++i) launch.Frame(true);
+            RenderSystem* rs = launch.runtime.renderer();
+            int rasters0 = rs->Textures().RasterCount();
+            LoopTimer t;
+            for (auto _ : state) launch.Frame(draw);
+            SetCounters(state, t, rs->Renderer(), rs->backend());
+            if (draw) {
+                state.counters["draws"] = rs->drawCallsLastFrame();
+                state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
+            }
+        }
+    }
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+
 void BM_Startup(benchmark::State& state, const std::string& scene) {
     std::string error;
     for (auto _ : state) {
@@ -292,6 +332,11 @@ void Register() {
             ->Iterations(kMeasuredFrames)
             ->Unit(benchmark::kMicrosecond);
     }
+    for (bool draw : {false, true})
+        benchmark::RegisterBenchmark(draw ? "Frame/MixSmoothieFull/draw" : "Frame/MixSmoothieFull/update",
+                                     BM_FullBlender, draw)
+            ->Iterations(kMeasuredFrames)
+            ->Unit(benchmark::kMicrosecond);
     for (const char* s : {"Intro", "MixSmoothie"}) {
         std::string name = s;
         benchmark::RegisterBenchmark(("Startup/" + name).c_str(), BM_Startup, name)
