@@ -25,7 +25,7 @@
 // scenes: -1 lets any item be dragged, 0 or more only the items whose ItemNo
 // equals it. A snap sets it to 0, a pitcher that has moulds left sets it to 1.
 //
-// Timed sequences, started by name: "Start" (the first run), "SnapToTarget",
+// Timed sequences, started by name: "FirstRun", "SnapToTarget",
 // "MoveBack", "HideShadow", "WPitcherFillMold". A new drag stops them all;
 // "MoveBack" never runs twice at once. Main thread only.
 #pragma once

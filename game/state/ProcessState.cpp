@@ -6,6 +6,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/smoothie/DragItem.h"
 #include "game/state/GameData.h"
 
 void ProcessState::Reset() {
@@ -19,4 +20,5 @@ void ProcessState::Reset() {
     DailyRewards::LevelReward = 0;
     EscapeButtonManager::EscapeButonFunctionStack.clear();
     GameData::ResetForNewProcess();
+    DragItem::OneItemEnabledNo = -1;
 }
