@@ -1842,28 +1842,40 @@ FORBIDDEN = re.compile(r"<(text|style|use|filter|mask|clipPath|image|foreignObje
                        r"linearGradient|radialGradient)\b")
 
 
+def write_svg(out, name, svg):
+    """Writes one picture as out/name.svg and returns (its size in bytes, what is
+    wrong with it): too large, or using an element nanosvg cannot draw.
+    Shared by every art script."""
+    dest = os.path.join(out, name + ".svg")
+    os.makedirs(os.path.dirname(dest), exist_ok=True)
+    with open(dest, "w", encoding="utf-8", newline="\n") as f:
+        f.write(svg)
+    size = len(svg.encode("utf-8"))
+    problems = []
+    if size > MAX_BYTES:
+        problems.append("larger than %d bytes" % MAX_BYTES)
+    if FORBIDDEN.search(svg):
+        problems.append("uses an unsupported element")
+    return size, problems
+
+
+def write_docs(out, art, width=32):
+    """Draws and writes a list of (name, w, h, draw function); True when all are sound."""
+    ok = True
+    for name, w, h, fn in art:
+        doc = Doc(w, h)
+        fn(doc)
+        size, problems = write_svg(out, name, doc.text())
+        ok = ok and not problems
+        print("%-*s %4dx%-4d %6d B %s" % (width, name + ".svg", w, h, size, "; ".join(problems)))
+    return ok
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default content/art)")
     args = ap.parse_args()
-    ok = True
-    for name, w, h, fn in ART:
-        doc = Doc(w, h)
-        fn(doc)
-        svg = doc.text()
-        dest = os.path.join(args.out, name + ".svg")
-        os.makedirs(os.path.dirname(dest), exist_ok=True)
-        with open(dest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(svg)
-        size = len(svg.encode("utf-8"))
-        problems = []
-        if size > MAX_BYTES:
-            problems.append("larger than %d bytes" % MAX_BYTES)
-        if FORBIDDEN.search(svg):
-            problems.append("uses an unsupported element")
-        ok = ok and not problems
-        print("%-32s %4dx%-4d %6d B %s" % (name + ".svg", w, h, size, "; ".join(problems)))
-    return 0 if ok else 1
+    return 0 if write_docs(args.out, ART) else 1
 
 
 if __name__ == "__main__":

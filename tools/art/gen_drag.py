@@ -260,24 +260,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=OUT, help="output folder (default content/art/drag)")
     args = ap.parse_args()
-    ok = True
-    for name, w, h, fn in ART:
-        doc = Doc(w, h)
-        fn(doc)
-        svg = doc.text()
-        dest = os.path.join(args.out, name + ".svg")
-        os.makedirs(os.path.dirname(dest), exist_ok=True)
-        with open(dest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(svg)
-        size = len(svg.encode("utf-8"))
-        problems = []
-        if size > g.MAX_BYTES:
-            problems.append("larger than %d bytes" % g.MAX_BYTES)
-        if g.FORBIDDEN.search(svg):
-            problems.append("uses an unsupported element")
-        ok = ok and not problems
-        print("%-24s %4dx%-4d %6d B %s" % (name + ".svg", w, h, size, "; ".join(problems)))
-    return 0 if ok else 1
+    return 0 if g.write_docs(args.out, ART, 24) else 1
 
 
 if __name__ == "__main__":

@@ -1693,16 +1693,7 @@ def main():
     ok = True
     for category, stem, size, fn, scale, off in ITEMS:
         svg = render(size, fn, scale, off)
-        dest = os.path.join(args.out, category, stem + ".svg")
-        os.makedirs(os.path.dirname(dest), exist_ok=True)
-        with open(dest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(svg)
-        nbytes = len(svg.encode("utf-8"))
-        problems = []
-        if nbytes > g.MAX_BYTES:
-            problems.append("larger than %d bytes" % g.MAX_BYTES)
-        if g.FORBIDDEN.search(svg):
-            problems.append("uses an unsupported element")
+        nbytes, problems = g.write_svg(args.out, os.path.join(category, stem), svg)
         ok = ok and not problems
         print("%-40s %3dx%-3d %6d B %s" % (category + "/" + stem + ".svg", size, size, nbytes,
                                             "; ".join(problems)))

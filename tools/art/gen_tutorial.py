@@ -127,15 +127,8 @@ def main():
     doc = Doc(SIZE, SIZE)
     draw(doc)
     svg = doc.text()
-    dest = os.path.join(args.out, "hand.svg")
-    os.makedirs(args.out, exist_ok=True)
-    with open(dest, "w", encoding="utf-8", newline="\n") as f:
-        f.write(svg)
-    problems = []
-    nbytes = len(svg.encode("utf-8"))
-    if nbytes > g.MAX_BYTES:
-        problems.append("larger than %d bytes" % g.MAX_BYTES)
-    if g.FORBIDDEN.search(svg) or "style=" in svg:
+    nbytes, problems = g.write_svg(args.out, "hand", svg)
+    if "style=" in svg:
         problems.append("uses an unsupported element")
     pivot = fingertip_pivot()
     problems += check_template(pivot)
