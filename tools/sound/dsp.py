@@ -151,10 +151,10 @@ def osc(sec, freq, amp=1.0, harmonics=SINE, phase=0.0, tapered=True):
     return taper(out) if tapered else out
 
 
-def partials(sec, f0, spec, attack=0.002):
-    """Sum of decaying sine partials: spec = (ratio, level, decay) triples."""
+def partials(sec, f0, tones, attack=0.002):
+    """Sum of decaying sine partials: tones = (ratio, level, decay) triples."""
     out = [0.0] * ns(sec)
-    for ratio, level, decay in spec:
+    for ratio, level, decay in tones:
         add(out, osc(sec, f0 * ratio, perc(attack, decay)), gain=level)
     return out
 
