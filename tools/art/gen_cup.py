@@ -11,8 +11,8 @@ writes:
         at the same rectangle. Stack them back to front in that order, with
         one of the patterns between the drink and the band line.
   patterns/NN_name.svg   12 prints for the cup's front band (400x560, drawn
-        only inside BAND_POLY), and patterns/colors.json with the colour of
-        the thin line above each band (cup_band_line.svg, tinted).
+        only inside band_d()), and patterns/colors.json with the colour of
+        the thin line along each band's top (cup_band_line.svg, tinted).
   backgrounds/NN_name.svg   12 scenes, 720x1280, quiet where the cup stands.
   stickers/NN_name.svg      12 stickers, 160x160, with a white die-cut edge.
   tool_frame.svg (300x300), tool_delete / tool_scale / tool_check.svg (96x96)
@@ -21,8 +21,8 @@ writes:
 
 The cup is a tapered tumbler seen a little from above. Every curve on it is
 part of a horizontal cross-section: at height y (a level between RIM_Y and
-BOT_Y) the cup is an ellipse centred on (CX, y), half as wide as half_width(y)
-and K times as tall. cup_point(angle, y) is the point of that ellipse at
+BOT_Y) the cup is an ellipse centred on (CX, y) with half-axes half_width(y)
+and K * half_width(y). cup_point(angle, y) is the point of that ellipse at
 `angle` degrees round the cup (0 = nearest the viewer, -90 = left wall,
 +90 = right wall, 180 = the far side). The drink's surface, the band's edges
 and the highlights are all such curves, so the layers agree to the pixel.
@@ -49,14 +49,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_art as g  # noqa: E402
 from gen_art import (  # noqa: E402
-    PLUM, PLUM_SOFT, WHITE, CREAM, CREAM_SHADE, HIGHLIGHT_OPACITY,
-    PINK, PINK_DARK, PINK_LIGHT, HOT_PINK, PURPLE, RED, RED_DARK, ORANGE, ORANGE_DARK,
-    ORANGE_FLESH, ORANGE_PITH, LEMON, YELLOW, YELLOW_DARK, GREEN, GREEN_DARK, LEAF,
-    LEAF_DARK, BLUE, BLUE_DARK, SKY, TEAL, GOLD, GOLD_DARK, GOLD_LIGHT, BROWN, GLASS,
-    WOOD, WOOD_DARK, WOOD_LIGHT, CHEEK, ICE_SIDE,
-    num, pt, outline, circle, ellipse, rect, path, polygon, group, place, mix,
+    PLUM, PLUM_SOFT, WHITE, HIGHLIGHT_OPACITY,
+    PINK, PINK_DARK, PINK_LIGHT, HOT_PINK, PURPLE, RED, RED_DARK, ORANGE,
+    ORANGE_FLESH, ORANGE_PITH, LEMON, YELLOW, GREEN, GREEN_DARK, LEAF,
+    BLUE, BLUE_DARK, TEAL, GOLD, GOLD_DARK, GOLD_LIGHT, GLASS,
+    WOOD, WOOD_DARK, WOOD_LIGHT, CHEEK,
+    num, pt, outline, circle, ellipse, rect, path, polygon, group, place,
     vertical_blend, highlight, Doc, lerp, rounded_poly_d, rounded_poly_points, smooth_d,
-    smooth_points, circle_d, star_points, pill_points, clip_convex, clipped, sparkle_d,
+    circle_d, star_points, pill_points, clip_convex, clipped, sparkle_d,
     round_button, outlined_strokes, face,
 )
 
@@ -182,13 +182,12 @@ def section(y, a0, a1, step=4.0):
     return [cup_point(a0 + (a1 - a0) * i / n, y) for i in range(n + 1)]
 
 
-def front_arc_d(y, sweep_from_left=True):
-    """SVG arc along the front half of the cross-section at level y."""
+def front_arc_d(y, from_left=True):
+    """SVG arc command along the near half of the cross-section at level y,
+    from its left end to its right end (or back, if not from_left)."""
     hw = half_width(y)
-    a, b = (CX - hw, y), (CX + hw, y)
-    if not sweep_from_left:
-        a, b = b, a
-    return "A%s %s 0 0 %d %s" % (num(hw), num(K * hw), 0 if sweep_from_left else 1, pt(b))
+    end = (CX + hw, y) if from_left else (CX - hw, y)
+    return "A%s %s 0 0 %d %s" % (num(hw), num(K * hw), 0 if from_left else 1, pt(end))
 
 
 def cup_outline_d():
@@ -203,10 +202,6 @@ def front_face_d():
     return "M%s L%s %s L%s %s Z" % (
         pt((CX - RIM_RX, RIM_Y)), pt((CX - BOT_RX, BOT_Y)), front_arc_d(BOT_Y),
         pt((CX + RIM_RX, RIM_Y)), front_arc_d(RIM_Y, False))
-
-
-def rim_ellipse(**st):
-    return ellipse(CX, RIM_Y, RIM_RX, K * RIM_RX, **st)
 
 
 def between_levels(y0, y1, a0=-90.0, a1=90.0, step=3.0):
@@ -270,7 +265,7 @@ def heading(deg):
 
 
 def straw_path():
-    """Centre-line points: foot, start of the bend, end of the bend, tip."""
+    """The straw's centre line: the points along the bend, and the tip."""
     up = heading(STRAW_LEAN)
     length = (STRAW_FOOT[1] - STRAW_BEND_Y) / -up[1]
     bend0 = (STRAW_FOOT[0] + up[0] * length, STRAW_BEND_Y)
@@ -307,7 +302,7 @@ def cup_straw(d):
     arc, tip = straw_path()
     inner = STRAW_W - 2 * STRAW_SW
     centre_line = [STRAW_FOOT] + arc + [tip]
-    for p in centre_line:
+    for p in centre_line:   # the straw must stay inside the box
         assert STRAW_W / 2 <= p[0] <= CUP_W - STRAW_W / 2 and STRAW_W / 2 <= p[1], p
     d.add(line(poly_d(centre_line, False), PLUM, STRAW_W))
     d.add(line(poly_d(centre_line, False), WHITE, inner))
@@ -395,7 +390,6 @@ def cup_band_line(d):
                WHITE, 8))
 
 
-
 # ==========================================================================
 # Patterns for the cup's front band
 # ==========================================================================
@@ -419,27 +413,22 @@ def band_point(s, t):
 
 def band_d():
     """The band's exact outline in the cup's box."""
-    return "M%s %s L%s A%s %s 0 0 1 %s Z" % (
+    return "M%s %s L%s %s Z" % (
         pt((CX - half_width(BAND_TOP), BAND_TOP)), front_arc_d(BAND_TOP),
-        pt((CX + half_width(BAND_BOT), BAND_BOT)), num(half_width(BAND_BOT)),
-        num(K * half_width(BAND_BOT)), pt((CX - half_width(BAND_BOT), BAND_BOT)))
+        pt((CX + half_width(BAND_BOT), BAND_BOT)), front_arc_d(BAND_BOT, False))
 
 
 def wrap(shape, step=6.0, **st):
     """A flat band shape (polygon in s, t) wrapped onto the cup, clipped.
 
-    The shape may be concave: the clip is a rectangle, which is convex.
+    The shape may be concave, as the clip (a rectangle) is convex; a shape
+    that leaves the band and comes back keeps a zero-width seam along the
+    edge, which draws nothing.
     """
     poly = clip_convex(shape, BAND_RECT)
     if len(poly) < 3:
         return []
     return [polygon([band_point(s, t) for s, t in densify(poly, step)], **st)]
-
-
-def wrap_line(points, width, colour, step=3.0, opacity=None):
-    """An open stroke through flat band points, wrapped (not clipped)."""
-    pts = [band_point(s, t) for s, t in densify(points, step, closed=False)]
-    return [line(poly_d(pts, False), colour, width, opacity)]
 
 
 def rows(pitch_s, pitch_t, t0=None, stagger=0.5, margin=1):
@@ -464,8 +453,14 @@ PATTERNS = []
 
 
 def pattern(index, name, base, line_colour):
+    """Register a print: `base` fills the band, fn() returns the motifs, and
+    `line_colour` goes into colors.json for the line along the band's top."""
     def register(fn):
-        PATTERNS.append((index, name, base, line_colour, fn))
+        def draw(d):
+            d.add(path(band_d(), fill=base))
+            d.add(fn())
+        PATTERNS.append((index, line_colour))
+        art("patterns/%02d_%s" % (index, name), CUP_W, CUP_H)(draw)
         return fn
     return register
 
@@ -554,12 +549,6 @@ def wrap_pieces(pieces, **st):
     for piece in pieces:
         out += wrap(piece, **st)
     return out
-
-
-def flower_pieces(cx, cy, r, petals=5, rot=0.0):
-    pts = flower_pts(cx, cy, r, petals, rot)
-    # fan of triangles round the centre: each one is convex
-    return [[(cx, cy), pts[i], pts[(i + 1) % len(pts)]] for i in range(len(pts))]
 
 
 @pattern(5, "flowers", "#8FE3A0", "#2E9E4F")
@@ -664,10 +653,10 @@ def fruit_slice(cx, cy, kind, rot):
             a = math.radians(rot + i * 45)
             items += wrap(ellipse_pts(cx + 10 * math.cos(a), cy + 8.5 * math.sin(a), 1.8, 1.8, 6),
                           fill=PLUM)
-    else:   # a watermelon wedge: a half disc, rind at the curve
+    else:   # a watermelon wedge: a half disc, rind round the curve
         def half(r):
-            return [(cx + r * math.cos(math.radians(rot + a)), cy + r * math.sin(math.radians(rot + a)))
-                    for a in range(0, 181, 15)]
+            return [(cx + r * math.cos(math.radians(rot + a)),
+                     cy + r * math.sin(math.radians(rot + a))) for a in range(0, 181, 15)]
         items += wrap(half(22), fill="#3FAE55")
         items += wrap(half(18.5), fill="#D8F5B0")
         items += wrap(half(16), fill="#FF5A6A")
@@ -684,10 +673,10 @@ def pat_fruit_slices():
     kinds = ["orange", "kiwi", "melon", "lemon"]
     for r, k, s, t in rows(62, 56, t0=28):
         kind = kinds[(k + 2 * r) % 4]
-        rot = -90 + 25 * ((r + k) % 3 - 1) if kind == "melon" else 15 * ((k + r) % 4)
-        if kind == "melon":
-            t -= 8
-        items += fruit_slice(s, t, kind, 180 + rot if kind == "melon" else rot)
+        if kind == "melon":     # flat side up, tipped a little either way
+            items += fruit_slice(s, t - 8, kind, 25 * ((r + k) % 3 - 1))
+        else:
+            items += fruit_slice(s, t, kind, 15 * ((k + r) % 4))
     return items
 
 
@@ -709,51 +698,989 @@ def pat_clouds():
     return items
 
 
-def register_patterns():
-    for index, name, base, line_colour, fn in PATTERNS:
-        def draw(d, base=base, fn=fn):
-            d.add(path(band_d(), fill=base))
-            d.add(fn())
-        art("patterns/%02d_%s" % (index, name), CUP_W, CUP_H)(draw)
-
-
 def pattern_colours():
-    return [line_colour for _, _, _, line_colour, _ in sorted(PATTERNS)]
+    return [line_colour for _, line_colour in sorted(PATTERNS)]
 
 
 # ==========================================================================
-# Writing and checking
+# Backgrounds
+# ==========================================================================
+#
+# 720x1280. The cup stands in the middle on the counter (counter.svg covers
+# the bottom 300 units), so the area CALM (x 150..570, y 360..1000) keeps
+# only big soft shapes; the scenery lives along the top and the sides. No
+# outlines here: the plum outlines belong to the things the child handles.
+
+BG_W, BG_H = 720, 1280
+CALM = (150, 360, 570, 1000)
+
+
+def scatter(seed, n, r0, r1, avoid=CALM, box=(20, 20, 700, 1000)):
+    """Seeded random spots outside the calm area."""
+    rnd = random.Random(seed)
+    out = []
+    tries = 0
+    while len(out) < n and tries < n * 50:
+        tries += 1
+        x, y = rnd.uniform(box[0], box[2]), rnd.uniform(box[1], box[3])
+        if avoid and avoid[0] < x < avoid[2] and avoid[1] < y < avoid[3]:
+            continue
+        out.append((x, y, rnd.uniform(r0, r1)))
+    return out
+
+
+def hill(x0, x1, top, colour, base=BG_H + 20):
+    """A wide soft mound from x0 to x1 rising to `top`."""
+    mid = (x0 + x1) / 2
+    return path("M%s C%s %s %s Z" % (
+        pt((x0, base)), pt((x0 + (mid - x0) * 0.3, top)), pt((x1 - (x1 - mid) * 0.3, top)),
+        pt((x1, base))), fill=colour)
+
+
+def blob_row(y, colours, width=BG_W, r=(60, 90), seed=1, step=80):
+    """A row of overlapping circles: far trees, bushes, snow drifts."""
+    rnd = random.Random(seed)
+    items = []
+    x = -40
+    i = 0
+    while x < width + 60:
+        rr = rnd.uniform(*r)
+        items.append(circle(x, y + rnd.uniform(-14, 14), rr, fill=colours[i % len(colours)]))
+        x += step
+        i += 1
+    return items
+
+
+def sun(cx, cy, r, colour="#FFE27A", glow=WHITE, rays=True):
+    items = [circle(cx, cy, r * 1.45, fill=glow, fill_opacity=0.45)]
+    if rays:
+        for i in range(10):
+            a = math.radians(i * 36 + 8)
+            c, s_ = math.cos(a), math.sin(a)
+            items.append(line("M%s L%s" % (pt((cx + r * 1.18 * c, cy + r * 1.18 * s_)),
+                                           pt((cx + r * 1.36 * c, cy + r * 1.36 * s_))),
+                              colour, r * 0.12))
+    items.append(circle(cx, cy, r, fill=colour))
+    return items
+
+
+def sparkles(spots, colour=WHITE, opacity=0.85):
+    return [path(sparkle_d(x, y, r), fill=colour, fill_opacity=opacity) for x, y, r in spots]
+
+
+def birds(spots, colour=PLUM_SOFT):
+    return [line("M%s Q%s %s Q%s %s" % (pt((x - r, y)), pt((x - r / 2, y - r * 0.6)), pt((x, y)),
+                                        pt((x + r / 2, y - r * 0.6)), pt((x + r, y))),
+                 colour, 3.5, 0.6) for x, y, r in spots]
+
+
+def background(index, name):
+    def register(fn):
+        art("backgrounds/%02d_%s" % (index, name), BG_W, BG_H)(fn)
+        return fn
+    return register
+
+
+@background(0, "beach")
+def bg_beach(d):
+    d.add(vertical_blend(BG_W, 720, "#BDEBFF", "#FFF1DC", 24))
+    d.add(sun(590, 170, 62))
+    d.add(g.cloud(150, 220, 230, WHITE))
+    d.add(g.cloud(560, 380, 150, "#F4FBFF"))
+    d.add(birds([(250, 120, 16), (300, 150, 11), (440, 250, 13)]))
+    # sea and shore
+    d.add(rect(0, 700, BG_W, 200, fill="#86DAF2"))
+    d.add(polygon(g.wave_band(-20, 740, 744, 760, 6, 180, 0.5), fill="#A8E7F8"))
+    d.add(polygon(g.wave_band(-20, 740, 790, 802, 5, 140, 2.0), fill="#A8E7F8"))
+    d.add(rect(0, 840, BG_W, 440, fill="#FFE7B3"))
+    d.add(polygon(g.wave_band(-20, 740, 828, 850, 9, 160, 1.0), fill=WHITE, fill_opacity=0.9))
+    for x, y, r in ((110, 930, 9), (260, 900, 6), (470, 960, 7), (610, 905, 9), (380, 1100, 8)):
+        d.add(ellipse(x, y, r * 1.6, r, fill="#F6D495"))
+    # palm tree on the left
+    def trunk_at(t):
+        p = lerp((30, 1010), (118, 600), t)
+        return (p[0] + 24 * math.sin(t * math.pi), p[1]), 26 - 10 * t
+
+    left = [(x - w, y) for (x, y), w in (trunk_at(i / 10) for i in range(11))]
+    right = [(x + w, y) for (x, y), w in (trunk_at(i / 10) for i in range(11))]
+    d.add(polygon(left + right[::-1], fill="#E9B884"))
+    for i in range(1, 10):
+        (x, y), w = trunk_at(i / 10)
+        d.add(line("M%s Q%s %s" % (pt((x - w + 3, y - 6)), pt((x, y + 6)), pt((x + w - 3, y - 6))),
+                   "#D29A62", 5))
+    top = (122, 590)
+    for ang, length in ((-160, 170), (-125, 150), (-60, 160), (-20, 170), (20, 130), (170, 120)):
+        d.add(group([path(g.leaf_d(length, 30), fill="#5CCB7E")],
+                    transform="translate(%s %s) rotate(%s)" % (num(top[0]), num(top[1]), num(ang))))
+    for dx, dy in ((-12, 14), (12, 18), (2, 30)):
+        d.add(circle(top[0] + dx, top[1] + dy, 13, fill="#B8733C"))
+    # beach umbrella on the right
+    d.add(line("M640 1000 L600 640", "#FFFFFF", 10))
+    canopy = [(600 + 130 * math.cos(math.radians(a)), 640 + 70 * math.sin(math.radians(a)))
+              for a in range(180, 361, 10)]
+    d.add(polygon(canopy, fill="#FF9DBE"))
+    for k in range(0, 6, 2):
+        a0, a1 = 180 + k * 30, 180 + (k + 1) * 30
+        wedge = [(600, 640)] + [(600 + 130 * math.cos(math.radians(a)),
+                                 640 + 70 * math.sin(math.radians(a)))
+                                for a in range(a0, a1 + 1, 5)]
+        d.add(polygon(wedge, fill=WHITE))
+    d.add(path("M470 640 Q492 656 513 640 Q535 656 557 640 Q578 656 600 640 Q622 656 643 640 "
+               "Q665 656 687 640 Q708 656 730 640 Z", fill="#FF9DBE"))
+    # a starfish and a shell near the edges
+    d.add(path(rounded_poly_d(star_points(80, 1080, 5, 34, 15), 6), fill="#FFA98A"))
+    d.add(path("M620 1110 Q600 1060 640 1050 Q680 1060 660 1110 Z", fill="#FFD0DD"))
+
+
+@background(1, "candy_land")
+def bg_candy_land(d):
+    d.add(vertical_blend(BG_W, BG_H, "#FFD7EE", "#EADCFF", 28))
+    for x, y, w, c in ((140, 200, 220, "#FFF0F8"), (570, 300, 190, "#F7EBFF"),
+                       (620, 120, 130, "#FFF0F8")):
+        d.add(g.cloud(x, y, w, c))
+    rnd = random.Random(12)
+    for i, (x, y, r) in enumerate(scatter(11, 26, 4, 6, box=(20, 40, 700, 760))):
+        d.add(rect(x - 2.2 * r, y - r * 0.7, 4.4 * r, 1.4 * r, rx=0.7 * r,
+                   fill=["#FFFFFF", "#FF9ECB", "#B9A3FF", "#FFD978", "#8FDDF5"][i % 5],
+                   transform="rotate(%s %s %s)" % (num(rnd.uniform(0, 180)), num(x), num(y))))
+    # hills of frosting
+    d.add(hill(-200, 420, 760, "#FFC4E0"))
+    d.add(hill(300, 920, 800, "#D7C6FF"))
+    d.add(hill(-100, 820, 900, "#FFE1EF"))
+    # lollipops at the sides
+    for x, y, r, a, b in ((96, 640, 64, "#FF8FC2", WHITE), (640, 700, 52, "#8FD8FF", WHITE)):
+        d.add(rect(x - 7, y, 14, 330, rx=7, fill=WHITE))
+        for k, rr in enumerate([r, r * 0.78, r * 0.56, r * 0.34, r * 0.14]):
+            d.add(circle(x + (k % 2) * 3, y, rr, fill=a if k % 2 == 0 else b))
+    # candy cane
+    cane = [(560, 1000), (560, 880)] + [(594 - 34 * math.cos(math.radians(a)),
+                                          880 - 34 * math.sin(math.radians(a)))
+                                         for a in range(0, 181, 15)] + [(628, 900)]
+    pts = densify(cane, 14, closed=False)
+    d.add(line(poly_d(pts, False), WHITE, 24))
+    for i in range(0, len(pts) - 1, 2):
+        d.add(line("M%s L%s" % (pt(pts[i]), pt(pts[i + 1])), "#FF7A9C", 24, cap="butt"))
+    # gumdrops
+    for x, y, c in ((230, 950, "#A7E8B8"), (470, 975, "#FFD27A"), (680, 960, "#C9A8FF"),
+                    (30, 960, "#FFA3C7")):
+        d.add(path("M%s Q%s %s Q%s %s Z" % (pt((x - 34, y)), pt((x - 30, y - 62)), pt((x, y - 62)),
+                                             pt((x + 30, y - 62)), pt((x + 34, y))), fill=c))
+        d.add(circle(x - 10, y - 40, 4, fill=WHITE, fill_opacity=0.7))
+        d.add(circle(x + 8, y - 26, 3, fill=WHITE, fill_opacity=0.7))
+
+
+def fish(x, y, size, colour, flip=False):
+    s = size
+    body = ellipse(0, 0, s, s * 0.62, fill=colour)
+    tail = polygon([(-s * 0.8, 0), (-s * 1.45, -s * 0.55), (-s * 1.35, s * 0.55)], fill=colour)
+    fin = path("M%s Q%s %s" % (pt((-s * 0.2, -s * 0.5)), pt((0, -s * 0.95)),
+                               pt((s * 0.35, -s * 0.5))), fill=colour)
+    eye = [circle(s * 0.45, -s * 0.1, s * 0.16, fill=WHITE), circle(s * 0.5, -s * 0.1, s * 0.08,
+                                                                   fill=PLUM_SOFT)]
+    t = "translate(%s %s)%s" % (num(x), num(y), " scale(-1 1)" if flip else "")
+    return group([tail, fin, body] + eye, transform=t)
+
+
+def seaweed(x, base, height, colour, phase=0.0):
+    left, right = [], []
+    n = 10
+    for i in range(n + 1):
+        t = i / n
+        cx = x + 18 * math.sin(t * 5 + phase)
+        w = 16 * (1 - t) + 3
+        y = base - height * t
+        left.append((cx - w, y))
+        right.append((cx + w, y))
+    return path(smooth_d(left + right[::-1]), fill=colour)
+
+
+@background(2, "underwater")
+def bg_underwater(d):
+    d.add(vertical_blend(BG_W, BG_H, "#C4F1FF", "#86CFEF", 28))
+    for x0, w in ((80, 70), (260, 50), (430, 80), (600, 60)):
+        d.add(polygon([(x0, -10), (x0 + w, -10), (x0 + w * 2.4 - 120, 900), (x0 - 160 + w, 900)],
+                      fill=WHITE, fill_opacity=0.12))
+    for x, y, r in scatter(21, 16, 8, 24, box=(20, 60, 700, 950)):
+        d.add(g.bubble(x, y, r))
+    d.add(fish(620, 230, 34, "#FFB27A"))
+    d.add(fish(90, 420, 28, "#FF9EC0", flip=True))
+    d.add(fish(640, 560, 24, "#FFE17A", flip=True))
+    d.add(fish(100, 180, 20, "#B8A4FF"))
+    # sandy floor, weed and coral
+    d.add(hill(-300, 1020, 860, "#FFE8B8"))
+    for x, h, c, ph in ((40, 420, "#6FD39B", 0.0), (90, 300, "#8FE0AE", 1.5),
+                        (650, 380, "#6FD39B", 2.5), (700, 260, "#8FE0AE", 0.8)):
+        d.add(seaweed(x, 1010, h, c, ph))
+    for x, c in ((170, "#FF9FB8"), (560, "#FFB08A")):
+        for a, ln in ((-30, 90), (0, 120), (30, 90), (-60, 60), (60, 60)):
+            tip = (x + ln * math.sin(math.radians(a)), 990 - ln * math.cos(math.radians(a)))
+            d.add(line("M%s Q%s %s" % (pt((x, 1000)), pt((x + ln * 0.2 * math.sin(math.radians(a)),
+                                                          960)), pt(tip)), c, 16))
+            d.add(circle(tip[0], tip[1], 11, fill=c))
+    d.add(path(rounded_poly_d(star_points(300, 1000, 5, 26, 11), 5), fill="#FFB07A"))
+
+
+def ringed_planet(cx, cy, r, body, ring, tilt=-18):
+    back = "M%s A%s %s 0 0 1 %s" % (pt((cx - r * 1.7, cy)), num(r * 1.7), num(r * 0.42),
+                                     pt((cx + r * 1.7, cy)))
+    front = "M%s A%s %s 0 0 0 %s" % (pt((cx - r * 1.7, cy)), num(r * 1.7), num(r * 0.42),
+                                      pt((cx + r * 1.7, cy)))
+    return [group([line(back, ring, r * 0.22),
+                   circle(cx, cy, r, fill=body),
+                   ellipse(cx - r * 0.3, cy - r * 0.35, r * 0.35, r * 0.2, fill=WHITE,
+                           fill_opacity=0.3),
+                   line(front, ring, r * 0.22)],
+                  transform="rotate(%s %s %s)" % (num(tilt), num(cx), num(cy)))]
+
+
+@background(3, "space")
+def bg_space(d):
+    d.add(vertical_blend(BG_W, BG_H, "#5D5BAA", "#B59CE2", 30))
+    for x, y, r in scatter(5, 60, 1.6, 3.6, avoid=None, box=(10, 10, 710, 960)):
+        d.add(circle(x, y, r, fill=WHITE, fill_opacity=0.75))
+    d.add(sparkles(scatter(6, 12, 9, 16, box=(20, 20, 700, 900)), "#FFF3B0", 0.9))
+    d.add(ringed_planet(140, 220, 70, "#FFB3D1", "#FFE08A"))
+    d.add(circle(600, 520, 44, fill="#9FE8D1"))
+    d.add(circle(588, 508, 10, fill="#7FD6BC"))
+    d.add(circle(614, 534, 7, fill="#7FD6BC"))
+    d.add(ellipse(586, 500, 16, 9, fill=WHITE, fill_opacity=0.3))
+    # crescent moon top right
+    d.add(path("M610 80 A78 78 0 1 0 690 190 A62 62 0 1 1 610 80 Z", fill="#FFF1B8"))
+    # a comet
+    d.add(polygon([(70, 560), (190, 500), (76, 574)], fill=WHITE, fill_opacity=0.35))
+    d.add(circle(70, 566, 12, fill="#FFF6D0"))
+    # the moon's ground
+    d.add(hill(-260, 980, 850, "#D9CDF2"))
+    for x, y, rx in ((90, 960, 46), (300, 1000, 30), (600, 950, 54), (470, 1100, 40)):
+        d.add(ellipse(x, y, rx, rx * 0.32, fill="#C7B8EA"))
+
+
+def flower(x, y, r, petal, centre="#FFD84D", stem=True, base=None):
+    items = []
+    if stem:
+        items.append(line("M%s L%s" % (pt((x, y)), pt((x, base or y + 120))), "#6CC36F", 8))
+        items.append(group([path(g.leaf_d(40, 14), fill="#6CC36F")],
+                           transform="translate(%s %s) rotate(-30)" % (num(x), num(y + 70))))
+    for i in range(5):
+        a = math.radians(i * 72 - 90)
+        items.append(circle(x + r * 0.62 * math.cos(a), y + r * 0.62 * math.sin(a), r * 0.5,
+                            fill=petal))
+    items.append(circle(x, y, r * 0.42, fill=centre))
+    return items
+
+
+def butterfly(x, y, s, colour, rot=0):
+    items = [ellipse(-s * 0.55, -s * 0.35, s * 0.6, s * 0.5, fill=colour),
+             ellipse(s * 0.55, -s * 0.35, s * 0.6, s * 0.5, fill=colour),
+             ellipse(-s * 0.42, s * 0.4, s * 0.4, s * 0.34, fill=colour),
+             ellipse(s * 0.42, s * 0.4, s * 0.4, s * 0.34, fill=colour),
+             rect(-s * 0.09, -s * 0.6, s * 0.18, s * 1.3, rx=s * 0.09, fill=PLUM_SOFT)]
+    return place(items, x, y, 1.0, rot)
+
+
+@background(4, "garden")
+def bg_garden(d):
+    d.add(vertical_blend(BG_W, 820, "#C6EEFF", "#F2FFF0", 24))
+    d.add(sun(110, 150, 58))
+    d.add(g.cloud(520, 200, 210, WHITE))
+    d.add(g.cloud(300, 320, 140, "#F4FCFF"))
+    d.add(hill(-200, 520, 700, "#C6EFB5"))
+    d.add(hill(260, 980, 740, "#B2E8A4"))
+    d.add(rect(0, 820, BG_W, 460, fill="#9EDF8C"))
+    # picket fence
+    for i in range(13):
+        x = i * 58 + 6
+        d.add(polygon([(x, 960), (x, 760), (x + 20, 736), (x + 40, 760), (x + 40, 960)],
+                      fill=WHITE))
+    d.add(rect(-10, 800, 740, 20, rx=8, fill="#F3F0FA"))
+    d.add(rect(-10, 900, 740, 20, rx=8, fill="#F3F0FA"))
+    d.add(rect(0, 950, BG_W, 330, fill="#8FD77E"))
+    for x, y, r, c in ((50, 760, 34, "#FF9EC4"), (120, 820, 28, "#FFD27A"),
+                       (620, 740, 36, "#B9A0FF"), (680, 820, 28, "#FF9EC4"),
+                       (570, 850, 24, "#FFFFFF")):
+        d.add(flower(x, y, r, c, base=1000))
+    d.add(butterfly(200, 470, 30, "#FFB3D9", -15))
+    d.add(butterfly(600, 420, 24, "#A8DFFF", 20))
+    d.add(butterfly(90, 600, 20, "#FFE27A", 10))
+
+
+@background(5, "rainbow_sky")
+def bg_rainbow_sky(d):
+    d.add(vertical_blend(BG_W, BG_H, "#D4EEFF", "#FFEFF6", 28))
+    colours = ["#FFC6D1", "#FFDDB8", "#FFF1B3", "#D3F4CB", "#C9E6FF", "#E3D4FF"]
+    cx, cy = 360, 1060
+    for i, c in enumerate(colours):
+        r = 600 - i * 44
+        d.add(path("M%s A%s %s 0 0 1 %s Z" % (pt((cx - r, cy)), num(r), num(r), pt((cx + r, cy))),
+                   fill=c))
+    r = 600 - len(colours) * 44
+    d.add(path("M%s A%s %s 0 0 1 %s Z" % (pt((cx - r, cy)), num(r), num(r), pt((cx + r, cy))),
+               fill="#F4F6FF"))
+    for x, y, w in ((40, 1000, 300), (680, 1010, 300), (150, 180, 170), (580, 130, 200)):
+        d.add(g.cloud(x, y, w, WHITE))
+    d.add(sparkles([(90, 360, 14), (640, 330, 12), (300, 90, 10), (660, 560, 10), (60, 640, 12)],
+                   WHITE, 0.9))
+
+
+def pine(x, base, h, colour, snow=None):
+    items = [rect(x - 9, base - h * 0.18, 18, h * 0.2, rx=4, fill="#B88A66")]
+    for k in range(3):
+        w = h * (0.42 - k * 0.1)
+        top = base - h * (0.42 + k * 0.22) - h * 0.2
+        bot = base - h * (0.16 + k * 0.24)
+        tri = [(x, top), (x + w, bot), (x - w, bot)]
+        items.append(path(rounded_poly_d(tri, 10), fill=colour))
+        if snow:
+            cap_y = top + (bot - top) * 0.4
+            items.append(path(rounded_poly_d([(x, top), (x + w * 0.4, cap_y),
+                                              (x - w * 0.4, cap_y)], 6), fill=snow))
+    return items
+
+
+def snowflake(x, y, r, opacity=0.9):
+    items = []
+    for i in range(3):
+        a = math.radians(i * 60)
+        items.append(line("M%s L%s" % (pt((x - r * math.cos(a), y - r * math.sin(a))),
+                                       pt((x + r * math.cos(a), y + r * math.sin(a)))),
+                          WHITE, max(2.5, r * 0.22), opacity))
+    return items
+
+
+@background(6, "snowy")
+def bg_snowy(d):
+    d.add(vertical_blend(BG_W, BG_H, "#C8E6FF", "#F2F8FF", 28))
+    d.add(sun(600, 150, 46, "#FFF0B0", "#FFFFFF", rays=False))
+    d.add(hill(-300, 600, 700, "#E6F2FF"))
+    d.add(hill(200, 1000, 760, "#EEF6FF"))
+    for x, h in ((60, 300), (150, 220), (660, 320), (570, 210)):
+        d.add(pine(x, 880, h, "#7FCFA8", WHITE))
+    d.add(hill(-200, 960, 860, WHITE))
+    # a snowman on the right
+    d.add(ellipse(640, 1020, 80, 16, fill="#DCEAF8"))
+    for cy_, r in ((960, 64), (870, 44)):
+        d.add(circle(640, cy_, r, fill="#E4EFFA"))
+        d.add(circle(634, cy_ - 4, r - 5, fill=WHITE))
+    d.add(circle(628, 862, 5, fill=PLUM_SOFT))
+    d.add(circle(652, 862, 5, fill=PLUM_SOFT))
+    d.add(polygon([(640, 872), (672, 880), (640, 884)], fill="#FFA04D"))
+    d.add(rect(604, 900, 72, 16, rx=8, fill="#FF8FB0"))
+    d.add(rect(650, 906, 16, 40, rx=8, fill="#FF8FB0"))
+    for x, y, r in scatter(8, 26, 6, 13, box=(20, 30, 700, 700)):
+        d.add(snowflake(x, y, r))
+    for x, y, r in scatter(9, 30, 3, 5, avoid=None, box=(10, 10, 710, 980)):
+        d.add(circle(x, y, r, fill=WHITE, fill_opacity=0.8))
+
+
+def tree(x, base, h, trunk, crown, crown2):
+    return [rect(x - h * 0.06, base - h * 0.5, h * 0.12, h * 0.5, rx=h * 0.04, fill=trunk),
+            circle(x, base - h * 0.72, h * 0.3, fill=crown),
+            circle(x - h * 0.2, base - h * 0.55, h * 0.22, fill=crown),
+            circle(x + h * 0.2, base - h * 0.57, h * 0.22, fill=crown2),
+            circle(x + h * 0.06, base - h * 0.85, h * 0.14, fill=crown2)]
+
+
+def mushroom(x, base, r, cap="#FF8A8A"):
+    return [rect(x - r * 0.32, base - r * 0.9, r * 0.64, r * 0.9, rx=r * 0.22, fill="#FFF3E0"),
+            path("M%s A%s %s 0 0 1 %s Z" % (pt((x - r, base - r * 0.7)), num(r), num(r * 0.85),
+                                             pt((x + r, base - r * 0.7))), fill=cap),
+            circle(x - r * 0.4, base - r * 1.05, r * 0.14, fill=WHITE),
+            circle(x + r * 0.25, base - r * 1.25, r * 0.12, fill=WHITE),
+            circle(x + r * 0.55, base - r * 0.9, r * 0.1, fill=WHITE)]
+
+
+@background(7, "forest")
+def bg_forest(d):
+    d.add(vertical_blend(BG_W, BG_H, "#DDF6E2", "#F8FFE6", 28))
+    for x0, w in ((40, 60), (200, 40), (380, 70)):
+        d.add(polygon([(x0, -10), (x0 + w, -10), (x0 + w + 300, 1000), (x0 + 200, 1000)],
+                      fill=WHITE, fill_opacity=0.22))
+    d.add(blob_row(760, ["#C8EDC0", "#BFE8B5"], r=(70, 100), seed=4, step=95))
+    d.add(rect(0, 780, BG_W, 500, fill="#C8EDC0"))
+    d.add(hill(-300, 1040, 870, "#B7E6A4"))
+    d.add(tree(70, 1000, 520, "#C79A70", "#8FDB8D", "#A6E59A"))
+    d.add(tree(660, 1000, 560, "#C79A70", "#8FDB8D", "#A6E59A"))
+    d.add(tree(170, 900, 260, "#D4AC86", "#AEE6A0", "#BDEBAE"))
+    d.add(tree(560, 880, 240, "#D4AC86", "#AEE6A0", "#BDEBAE"))
+    d.add(mushroom(210, 990, 30))
+    d.add(mushroom(250, 1000, 20, "#FFB08A"))
+    d.add(mushroom(520, 995, 26))
+    for x, y, r in ((300, 140, 7), (420, 220, 5), (620, 640, 6), (120, 700, 6), (560, 80, 5)):
+        d.add(circle(x, y, r * 2.2, fill="#FFF7B0", fill_opacity=0.35))
+        d.add(circle(x, y, r, fill="#FFF3A0"))
+    d.add(birds([(300, 300, 14), (350, 330, 10)]))
+
+
+def pennants(y0, sag, colours, x0=-20, x1=740, n=9):
+    items = [path("M%s Q%s %s" % (pt((x0, y0)), pt(((x0 + x1) / 2, y0 + 2 * sag)), pt((x1, y0))),
+                  fill="none", stroke=PLUM_SOFT, stroke_width=3, stroke_opacity=0.6)]
+    c = ((x0 + x1) / 2, y0 + 2 * sag)
+    for i in range(1, n):
+        t = i / n
+        p = lerp(lerp((x0, y0), c, t), lerp(c, (x1, y0), t), t)
+        flag = [(p[0] - 22, p[1]), (p[0] + 22, p[1]), (p[0], p[1] + 46)]
+        items.append(path(rounded_poly_d(flag, 5), fill=colours[i % len(colours)]))
+    return items
+
+
+@background(8, "circus")
+def bg_circus(d):
+    d.add(rect(0, 0, BG_W, BG_H, fill="#FFF4F7"))
+    apex = (360, -260)
+    for i in range(-9, 10):
+        if i % 2:
+            continue
+        a0, a1 = math.radians(90 + i * 6 - 3), math.radians(90 + i * 6 + 3)
+        d.add(polygon([apex, (apex[0] + 2000 * math.cos(a0), apex[1] + 2000 * math.sin(a0)),
+                       (apex[0] + 2000 * math.cos(a1), apex[1] + 2000 * math.sin(a1))],
+                      fill="#FFDCE8"))
+    # scalloped valance along the top
+    dd = "M-10 -10 L730 -10 L730 120"
+    for i in range(8, 0, -1):
+        x1, x0 = (i - 1) * 90, i * 90
+        dd += " Q%s %s" % (pt(((x0 + x1) / 2, 190)), pt((x1, 120)))
+    d.add(path(dd + " L-10 120 Z", fill="#FF8FB4"))
+    d.add(rect(-10, -10, 740, 96, fill="#FF7AA6"))
+    for i in range(9):
+        d.add(circle(i * 90, 120, 11, fill="#FFD36E"))
+    d.add(pennants(200, 40, ["#FFD36E", "#8FD8FF", "#B8F0C0", "#C9B3FF"]))
+    d.add(sparkles([(80, 420, 16), (650, 380, 14), (110, 760, 12), (620, 720, 16), (360, 330, 10)],
+                   "#FFD36E", 0.9))
+    # stage floor and a drum podium at each side
+    d.add(rect(0, 880, BG_W, 400, fill="#FFDDB0"))
+    d.add(ellipse(360, 890, 420, 40, fill="#FFE9C8"))
+    for x in (60, 660):
+        d.add(rect(x - 80, 800, 160, 150, rx=14, fill="#FF8FB4"))
+        d.add(rect(x - 80, 840, 160, 30, fill="#FFD36E"))
+        d.add(ellipse(x, 800, 80, 20, fill="#FFB3CB"))
+    # balloons
+    for x, y, c in ((130, 560, "#8FD8FF"), (600, 560, "#FFD36E"), (560, 610, "#B8F0C0")):
+        d.add(line("M%s Q%s %s" % (pt((x, y + 50)), pt((x - 10, y + 110)), pt((x + 4, y + 170))),
+                   PLUM_SOFT, 3, 0.5))
+        d.add(ellipse(x, y, 38, 48, fill=c))
+        d.add(ellipse(x - 12, y - 18, 9, 14, fill=WHITE, fill_opacity=0.45))
+
+
+@background(9, "night_city")
+def bg_night_city(d):
+    d.add(vertical_blend(BG_W, BG_H, "#4E4A96", "#C2A6E2", 30))
+    d.add(circle(580, 170, 96, fill="#FFF6D6", fill_opacity=0.18))
+    d.add(circle(580, 170, 62, fill="#FFF3C8"))
+    d.add(circle(560, 150, 12, fill="#F3E4B0"))
+    d.add(circle(600, 196, 8, fill="#F3E4B0"))
+    for x, y, r in scatter(12, 40, 1.6, 3.4, avoid=None, box=(10, 10, 710, 640)):
+        d.add(circle(x, y, r, fill=WHITE, fill_opacity=0.8))
+    d.add(sparkles(scatter(13, 6, 8, 13, box=(20, 20, 700, 600)), "#FFF3B0", 0.9))
+    rnd = random.Random(17)
+    # far row, then near row at the sides
+    x = -10
+    while x < BG_W:
+        w = rnd.uniform(70, 110)
+        h = rnd.uniform(160, 300)
+        d.add(rect(x, 1000 - h - 80, w - 6, h + 400, rx=8, fill="#8676C6"))
+        x += w
+    rnd = random.Random(18)
+    for x, w, h in ((-10, 130, 420), (110, 90, 300), (560, 100, 330), (650, 90, 460)):
+        d.add(rect(x, 1000 - h, w, h + 300, rx=10, fill="#6A5BAE"))
+        for row in range(int((h - 40) / 46)):
+            for col in range(int((w - 20) / 30)):
+                if rnd.random() < 0.55:
+                    d.add(rect(x + 16 + col * 30, 1000 - h + 30 + row * 46, 16, 24, rx=4,
+                               fill="#FFE9A0", fill_opacity=0.9))
+    d.add(rect(0, 960, BG_W, 320, fill="#5B4E9E"))
+
+
+@background(10, "clouds")
+def bg_clouds(d):
+    d.add(vertical_blend(BG_W, BG_H, "#A6DBFF", "#EAF7FF", 30))
+    for x, y, w, c in ((110, 150, 240, WHITE), (560, 230, 280, WHITE), (330, 60, 150, "#F2FAFF"),
+                       (90, 520, 200, "#F7FCFF"), (650, 610, 220, WHITE), (70, 860, 260, WHITE),
+                       (640, 900, 240, "#F7FCFF"), (360, 1010, 420, WHITE)):
+        d.add(g.cloud(x, y, w, c))
+    # a little balloon drifting on the right
+    d.add(circle(600, 420, 46, fill="#FFA8C8"))
+    d.add(path("M560 440 Q600 500 640 440 Z", fill="#FFA8C8"))
+    for xa in (588, 612):
+        d.add(line("M%s L%s" % (pt((xa, 476)), pt((xa + (xa - 600) * 0.3, 500))),
+                   PLUM_SOFT, 2.5, 0.6))
+    d.add(rect(588, 498, 24, 18, rx=5, fill="#E4B27A"))
+    d.add(rect(576, 404, 48, 10, rx=5, fill=WHITE, fill_opacity=0.5))
+    d.add(sparkles([(240, 330, 12), (500, 110, 10), (660, 760, 12), (60, 700, 10)], WHITE, 0.95))
+    d.add(birds([(230, 250, 14), (270, 275, 10)]))
+
+
+@background(11, "ice_cream_parlour")
+def bg_ice_cream_parlour(d):
+    d.add(rect(0, 0, BG_W, BG_H, fill="#FFF5F0"))
+    for i in range(10):
+        d.add(rect(i * 80 + 20, 0, 40, BG_H, fill="#FFE4EE"))
+    # striped awning
+    for i in range(9):
+        d.add(rect(i * 80, 0, 80, 150, fill="#9FE6D2" if i % 2 == 0 else WHITE))
+    for i in range(9):
+        x = i * 80
+        d.add(path("M%s L%s Q%s %s Z" % (pt((x, 148)), pt((x + 80, 148)), pt((x + 40, 214)),
+                                          pt((x, 148))), fill="#9FE6D2" if i % 2 == 0 else WHITE))
+    d.add(rect(-10, 140, 740, 14, fill="#7FD8BF"))
+    # round sign with a cone
+    d.add(circle(360, 300, 78, fill="#FFB3CC"))
+    d.add(circle(360, 300, 64, fill="#FFF8F0"))
+    d.add(polygon([(336, 300), (384, 300), (360, 352)], fill="#F4BE85"))
+    d.add(circle(360, 288, 26, fill="#FF9EC0"))
+    d.add(circle(360, 260, 6, fill="#FF5A6A"))
+    # shelves with sundae glasses and cones at the sides
+    for x0, x1 in ((-10, 170), (550, 730)):
+        d.add(rect(x0, 520, x1 - x0, 16, rx=6, fill="#F4BE85"))
+    for x, c in ((40, "#FFB3CC"), (110, "#C9F0E0"), (610, "#FFE59A"), (680, "#D8C8FF")):
+        d.add(path("M%s L%s L%s L%s Z" % (pt((x - 28, 470)), pt((x + 28, 470)), pt((x + 10, 508)),
+                                           pt((x - 10, 508))), fill="#E7F6FF"))
+        d.add(rect(x - 5, 506, 10, 14, fill="#E7F6FF"))
+        d.add(path("M%s A28 26 0 0 1 %s Z" % (pt((x - 28, 472)), pt((x + 28, 472))), fill=c))
+        d.add(circle(x, 446, 6, fill="#FF5A6A"))
+    # hanging lamps
+    for x in (120, 600):
+        d.add(line("M%s L%s" % (pt((x, 154)), pt((x, 300))), PLUM_SOFT, 3, 0.5))
+        d.add(path("M%s A40 34 0 0 1 %s Z" % (pt((x - 40, 330)), pt((x + 40, 330))),
+                   fill="#FFB3CC"))
+        d.add(circle(x, 334, 12, fill="#FFF3B0"))
+    # wainscot
+    d.add(rect(0, 820, BG_W, 460, fill="#C9F0E0"))
+    d.add(rect(0, 820, BG_W, 18, fill="#9FE6D2"))
+    for i in range(5):
+        d.add(rect(i * 150 - 20, 870, 120, 160, rx=16, fill="#B5EAD5"))
+
+
+# ==========================================================================
+# Stickers
+# ==========================================================================
+#
+# 160x160, drawn round (0, 0) within about 64 units and placed in the middle.
+# Each has a white die-cut edge round its silhouette so it reads on any drink
+# and any pattern; inside that, the usual plum outline.
+
+STICKER = 160
+ST_SW = 0.03 * STICKER        # plum outline
+ST_EDGE = 7.0                 # white edge outside the outline
+
+def sticker(index, name, scale=1.0, dx=0.0, dy=0.0, rot=0.0):
+    """Register a sticker drawn round (0, 0); it is scaled, moved and turned
+    into the middle of the picture, with its outline kept at ST_SW."""
+    def register(fn):
+        def draw(d):
+            silhouette, items = fn(ST_SW / scale)
+            edge = (ST_SW + 2 * ST_EDGE) / scale
+            out = [path(dd, fill=PLUM_SOFT, fill_opacity=0.35, stroke=PLUM_SOFT,
+                        stroke_opacity=0.35, stroke_width=edge + 3 / scale, stroke_linejoin="round",
+                        stroke_linecap="round") for dd in silhouette]
+            out += [path(dd, fill=WHITE, stroke=WHITE, stroke_width=edge, stroke_linejoin="round",
+                         stroke_linecap="round") for dd in silhouette]
+            d.add(place(out + items, STICKER / 2 + dx, STICKER / 2 + dy, scale, rot))
+        art("stickers/%02d_%s" % (index, name), STICKER, STICKER)(draw)
+        return fn
+    return register
+
+
+def smile_face(sw, s=1.0, y=0.0, eyes="open"):
+    """A face in the house style; `eyes` "happy" draws closed happy arcs."""
+    if eyes == "open":
+        return face(sw, s, y)
+    items = [ellipse(-24 * s, y + 10 * s, 8 * s, 5.5 * s, fill=CHEEK, fill_opacity=0.75),
+             ellipse(24 * s, y + 10 * s, 8 * s, 5.5 * s, fill=CHEEK, fill_opacity=0.75)]
+    for x in (-13, 13):
+        items.append(line("M%s Q%s %s" % (pt(((x - 6) * s, y - 3 * s)), pt((x * s, y - 11 * s)),
+                                          pt(((x + 6) * s, y - 3 * s))), PLUM, sw * 0.9))
+    items.append(line("M%s Q%s %s" % (pt((-9 * s, y + 8 * s)), pt((0, y + 17 * s)),
+                                      pt((9 * s, y + 8 * s))), PLUM, sw * 0.8))
+    return items
+
+
+@sticker(0, "star", 1.06, dy=-2)
+def st_star(sw):
+    dd = rounded_poly_d(star_points(0, 4, 5, 64, 31), 10)
+    return [dd], [path(dd, fill=YELLOW, **outline(sw)),
+                  path(rounded_poly_d(star_points(0, 4, 5, 50, 24), 8), fill="none",
+                       stroke=GOLD_LIGHT, stroke_width=sw * 1.2, stroke_linejoin="round"),
+                  highlight(-18, -16, 9, 5, -30)] + face(sw / 0.8, 0.8, 10)
+
+
+@sticker(1, "heart", 0.95, dy=-2)
+def st_heart(sw):
+    dd = heart_d(0, 2, 128)
+    return [dd], [path(dd, fill="#FF5F86", **outline(sw)),
+                  highlight(-30, -26, 14, 8, -35)] + face(sw / 0.85, 0.85, 4)
+
+
+@sticker(2, "sun")
+def st_sun(sw):
+    rays = []
+    for i in range(10):
+        a = math.radians(i * 36 - 90)
+        tri = [(62 * math.cos(a), 62 * math.sin(a)),
+               (40 * math.cos(a + 0.26), 40 * math.sin(a + 0.26)),
+               (40 * math.cos(a - 0.26), 40 * math.sin(a - 0.26))]
+        rays.append(rounded_poly_d(tri, 5))
+    disc = circle_d(0, 0, 42)
+    shapes = [(r, ORANGE) for r in rays] + [(disc, YELLOW)]
+    return rays + [disc], merged(shapes, sw) + [highlight(-16, -22, 10, 6, -35)] + face(sw, 0.95, 4)
+
+
+@sticker(3, "rainbow", 0.92, dy=-4)
+def st_rainbow(sw):
+    colours = [RED, ORANGE, YELLOW, GREEN, BLUE]
+    outer, inner, cy = 60, 22, 18
+    arch = "M%s A%s %s 0 0 1 %s L%s A%s %s 0 0 0 %s Z" % (
+        pt((-outer, cy)), num(outer), num(outer), pt((outer, cy)), pt((inner, cy)), num(inner),
+        num(inner), pt((-inner, cy)))
+    items = [path(arch, fill=PLUM, **outline(sw))]
+    step = (outer - inner) / len(colours)
+    for i, c in enumerate(colours):
+        r0, r1 = outer - i * step, outer - (i + 1) * step
+        items.append(path("M%s A%s %s 0 0 1 %s L%s A%s %s 0 0 0 %s Z" % (
+            pt((-r0, cy)), num(r0), num(r0), pt((r0, cy)), pt((r1, cy)), num(r1), num(r1),
+            pt((-r1, cy))), fill=c))
+    items.append(path(arch, fill="none", **outline(sw)))
+    items.append(path("M%s A%s %s 0 0 1 %s" % (pt((-52, 4)), "52", "52", pt((-30, -36))),
+                      fill="none", stroke=WHITE, stroke_opacity=HIGHLIGHT_OPACITY + 0.1,
+                      stroke_width=5, stroke_linecap="round"))
+    clouds = []
+    for x in (-42, 42):
+        parts = [circle_d(x - 12, cy + 14, 13), circle_d(x + 2, cy + 6, 17),
+                 circle_d(x + 16, cy + 16, 12),
+                 "M%s L%s A10 10 0 0 1 %s L%s A10 10 0 0 1 %s Z" % (
+                     pt((x - 14, cy + 30)), pt((x + 18, cy + 30)), pt((x + 18, cy + 10)),
+                     pt((x - 14, cy + 10)), pt((x - 14, cy + 30)))]
+        clouds += parts
+    items += merged([(c, WHITE) for c in clouds], sw)
+    return [arch] + clouds, items
+
+
+@sticker(4, "cat_face")
+def st_cat(sw):
+    head = smooth_d([(0, -40), (30, -38), (44, -52), (52, -20), (58, 10), (44, 40), (0, 50),
+                     (-44, 40), (-58, 10), (-52, -20), (-44, -52), (-30, -38)])
+    items = [path(head, fill="#FFB35C", **outline(sw))]
+    for side in (-1, 1):
+        items.append(path(rounded_poly_d([(side * 42, -44), (side * 46, -26), (side * 30, -34)], 3),
+                          fill=PINK_LIGHT))
+    for x in (-10, 0, 10):
+        items.append(line("M%s L%s" % (pt((x * 1.1, -38)), pt((x, -24))), "#E8862C", 4.5))
+    items.append(ellipse(0, 28, 26, 16, fill="#FFF1DC"))
+    items += face(sw, 1.0, 4)[:6]
+    items.append(path(rounded_poly_d([(-6, 16), (6, 16), (0, 22)], 2.5), fill=PINK_DARK,
+                      **outline(sw * 0.5)))
+    items.append(line("M-9 28 Q-4 33 0 27 Q4 33 9 28", PLUM, sw * 0.7))
+    for side in (-1, 1):
+        for dy in (-4, 4):
+            items.append(line("M%s L%s" % (pt((side * 30, 22 + dy)),
+                                           pt((side * 54, 18 + dy * 2.2))), PLUM, 2.6))
+    items.append(highlight(-30, -14, 8, 5, -35))
+    return [head], items
+
+
+@sticker(5, "unicorn", 0.92, dx=2, dy=6)
+def st_unicorn(sw):
+    horn_tri = [(8, -74), (20, -36), (-4, -36)]
+    horn = rounded_poly_d(horn_tri, 4)
+    ears = [rounded_poly_d([(-26, -50), (-14, -30), (-34, -28)], 5),
+            rounded_poly_d([(26, -50), (14, -30), (34, -28)], 5)]
+    head = smooth_d([(0, -40), (28, -34), (38, -8), (34, 22), (22, 50), (0, 56), (-22, 50),
+                     (-34, 22), (-38, -8), (-28, -34)])
+    mane = [circle_d(-40, -20, 15), circle_d(-48, 4, 14), circle_d(-46, 28, 12),
+            circle_d(-22, -40, 14), circle_d(-6, -46, 11)]
+    mane_cols = [PURPLE, "#FF8FC7", BLUE, "#FF8FC7", PURPLE]
+    shapes = [(horn, GOLD)] + [(e, WHITE) for e in ears] + \
+        [(m, c) for m, c in zip(mane, mane_cols)] + [(head, WHITE)]
+    items = merged(shapes, sw)
+    items += [path(m, fill=c) for m, c in zip(mane[3:], mane_cols[3:])]
+    # horn grooves
+    for y in (-62, -52, -43):
+        w = 12 * (y + 74) / 38
+        items.append(line("M%s L%s" % (pt((8 - w, y + 3)), pt((8 + w, y - 2))), GOLD_DARK, 2.4))
+    items.append(path(rounded_poly_d([(25, -43), (17, -32), (29, -31)], 3), fill=PINK_LIGHT))
+    items.append(ellipse(0, 36, 22, 14, fill="#FFD6E8"))
+    items.append(circle(-8, 36, 2.6, fill=PLUM))
+    items.append(circle(8, 36, 2.6, fill=PLUM))
+    items += smile_face(sw, 0.85, 0, "happy")[:4]
+    for side in (-1, 1):
+        x = side * 11 * 0.85 + side * 5
+        items.append(line("M%s L%s" % (pt((x, -6)), pt((x + side * 4, -10))), PLUM, 2.4))
+    items.append(highlight(-18, -18, 6, 9, 20))
+    return [horn] + ears + mane + [head], items
+
+
+@sticker(6, "butterfly")
+def st_butterfly(sw):
+    wings = [smooth_d([(0, -4), (-24, -46), (-56, -50), (-60, -20), (-30, 4)]),
+             smooth_d([(0, -4), (24, -46), (56, -50), (60, -20), (30, 4)]),
+             smooth_d([(0, 2), (-30, 8), (-48, 34), (-26, 52), (-6, 30)]),
+             smooth_d([(0, 2), (30, 8), (48, 34), (26, 52), (6, 30)])]
+    cols = ["#FF7EB6", "#FF7EB6", PURPLE, PURPLE]
+    body = "M-7 -26 A7 7 0 0 1 7 -26 L7 36 A7 7 0 0 1 -7 36 Z"
+    antennae = ["M-3 -30 Q-10 -50 -20 -56", "M3 -30 Q10 -50 20 -56"]
+    items = [path(a, fill="none", **outline(sw)) for a in antennae]
+    items += [circle(x, -57, 5, fill=PLUM) for x in (-21, 21)]
+    items += merged([(w, c) for w, c in zip(wings, cols)], sw)
+    for x, y, r, c in ((-36, -28, 9, YELLOW), (36, -28, 9, YELLOW), (-28, 30, 7, "#8FE0FF"),
+                       (28, 30, 7, "#8FE0FF"), (-48, -36, 4, WHITE), (48, -36, 4, WHITE)):
+        items.append(circle(x, y, r, fill=c))
+    items.append(path(body, fill="#6B4A7C", **outline(sw)))
+    items.append(highlight(-32, -40, 10, 5, -30))
+    return wings + [body] + antennae, items
+
+
+@sticker(7, "flower")
+def st_flower(sw):
+    petals = []
+    for i in range(6):
+        a = math.radians(i * 60 - 90)
+        petals.append(circle_d(36 * math.cos(a), 36 * math.sin(a), 26))
+    centre = circle_d(0, 0, 28)
+    items = merged([(p, "#FF8FC7") for p in petals] + [(centre, YELLOW)], sw)
+    for i in range(6):
+        a = math.radians(i * 60 - 90)
+        items.append(circle(40 * math.cos(a), 40 * math.sin(a), 10, fill="#FFC2DC"))
+    items.append(path(centre, fill=YELLOW, **outline(sw)))
+    items.append(highlight(-36, -40, 9, 5, -35))
+    items += face(sw / 0.62, 0.62, 2)
+    return petals + [centre], items
+
+
+@sticker(8, "ice_cream", 0.86, dx=-3, dy=7)
+def st_ice_cream(sw):
+    cone_tri = [(-30, 4), (30, 4), (0, 66)]
+    cone = rounded_poly_d(cone_tri, 7)
+    scoop2 = circle_d(0, -32, 28)
+    scoop1 = "M-36 8 C-46 -30 46 -30 36 8 A9 8 0 0 1 18 8 A9 10 0 0 1 0 8 A9 8 0 0 1 -18 8 " \
+             "A9 12 0 0 1 -36 8 Z"
+    cherry = circle_d(4, -64, 9)
+    items = [path("M6 -70 Q12 -80 22 -82", fill="none", **outline(sw))]
+    items += merged([(cone, WOOD), (scoop2, "#8FE0C4"), (scoop1, "#FF9EC4"), (cherry, RED)], sw)
+    poly = rounded_poly_points(cone_tri, 7)
+    for i in range(-4, 5):
+        for lean in (1, -1):
+            x = i * 14
+            items += clipped([(x - 1.6, 4), (x + 1.6, 4), (x + 1.6 + lean * 44, 70),
+                              (x - 1.6 + lean * 44, 70)], poly, fill=WOOD_DARK)
+    items.append(path(scoop1, fill="#FF9EC4", **outline(sw)))
+    for x, y, rot, c in ((-16, -10, 30, YELLOW), (6, -14, -30, WHITE), (20, -4, 70, BLUE),
+                         (-4, -2, -60, LEAF), (-10, -40, 20, WHITE), (10, -46, -40, PINK)):
+        items.append(rect(x - 5, y - 2, 10, 4, rx=2, fill=c,
+                          transform="rotate(%s %s %s)" % (num(rot), num(x), num(y))))
+    items.append(highlight(-14, -44, 7, 5, -35))
+    return [cone, scoop2, scoop1, cherry, "M6 -70 Q12 -80 22 -82"], items
+
+
+@sticker(9, "cupcake", 0.95, dy=6)
+def st_cupcake(sw):
+    wrap_pts = [(-40, 10), (40, 10), (28, 60), (-28, 60)]
+    wrapper = rounded_poly_d(wrap_pts, 6)
+    frost = [rounded_poly_d([(-48, 18), (48, 18), (44, -2), (-44, -2)], 12),
+             rounded_poly_d([(-38, 0), (38, 0), (30, -24), (-30, -24)], 12),
+             rounded_poly_d([(-24, -20), (24, -20), (12, -44), (-12, -44)], 10)]
+    cherry = circle_d(0, -50, 10)
+    items = [path("M2 -58 Q8 -70 18 -72", fill="none", **outline(sw))]
+    items += merged([(wrapper, BLUE), (cherry, RED)] + [(f, "#FFC2DC") for f in frost], sw)
+    poly = rounded_poly_points(wrap_pts, 6)
+    for i in range(-3, 4):
+        x = i * 12
+        items += clipped([(x - 2.5, 10), (x + 2.5, 10), (x * 0.7 + 2.5, 62), (x * 0.7 - 2.5, 62)],
+                         poly, fill=BLUE_DARK)
+    for f in frost[1:]:
+        items.append(path(f, fill="#FFC2DC", **outline(sw)))
+    items.append(path(cherry, fill=RED, **outline(sw)))
+    for x, y, rot, c in ((-30, 8, 30, YELLOW), (-8, 10, -20, BLUE), (20, 6, 60, LEAF),
+                         (34, 10, -40, PURPLE), (-16, -12, 70, YELLOW), (12, -10, 10, BLUE),
+                         (0, -32, -30, LEAF)):
+        items.append(rect(x - 5, y - 2, 10, 4, rx=2, fill=c,
+                          transform="rotate(%s %s %s)" % (num(rot), num(x), num(y))))
+    items.append(highlight(-4, -54, 3.5, 2.5, -35))
+    items.append(highlight(-26, -10, 8, 4, -20))
+    return [wrapper, cherry] + frost + ["M2 -58 Q8 -70 18 -72"], items
+
+
+@sticker(10, "rocket", rot=35)
+def st_rocket(sw):
+    body = "M0 -60 C26 -40 28 0 20 32 L-20 32 C-28 0 -26 -40 0 -60 Z"
+    fins = [rounded_poly_d([(-20, 0), (-40, 28), (-38, 48), (-18, 32)], 5),
+            rounded_poly_d([(20, 0), (40, 28), (38, 48), (18, 32)], 5)]
+    flame = "M-14 32 L14 32 Q16 54 0 68 Q-16 54 -14 32 Z"
+    shapes = [(flame, ORANGE)] + [(f, RED) for f in fins] + [(body, WHITE)]
+    items = merged(shapes, sw)
+    items.append(path("M-7 34 L7 34 Q8 48 0 58 Q-8 48 -7 34 Z", fill=YELLOW))
+    # red nose cone and foot band, inside the body's outline
+    items.append(path("M0 -60 C11 -51 17 -44 21 -36 L-21 -36 C-17 -44 -11 -51 0 -60 Z", fill=RED))
+    items.append(path("M-23 18 L23 18 L20 32 L-20 32 Z", fill=RED))
+    items.append(path(body, fill="none", **outline(sw)))
+    items.append(line("M-21 -36 L21 -36", PLUM, sw * 0.7))
+    items.append(line("M-23 18 L23 18", PLUM, sw * 0.7))
+    items.append(circle(0, -10, 13, fill="#8FD8FF", **outline(sw)))
+    items.append(highlight(-4, -14, 5, 3.5, -35))
+    items.append(line("M-14 -28 Q-18 -8 -14 10", WHITE, 4, HIGHLIGHT_OPACITY))
+    return [flame] + fins + [body], items
+
+
+@sticker(11, "dinosaur")
+def st_dino(sw):
+    body = smooth_d([(-64, 36), (-44, 18), (-20, -4), (4, -12), (14, -30), (20, -48), (40, -58),
+                     (58, -52), (64, -38), (56, -25), (38, -20), (32, -4), (38, 16), (30, 38),
+                     (0, 46), (-30, 44)])
+    legs = [rounded_poly_d([(-28, 30), (-8, 30), (-8, 60), (-28, 60)], 8),
+            rounded_poly_d([(6, 30), (26, 30), (26, 60), (6, 60)], 8)]
+    spikes = []
+    for x, y, rot in ((-44, 16, -50), (-28, 0, -40), (-10, -10, -25), (8, -20, -10), (14, -40, 10)):
+        tri = rot_pts([(0, -17), (11, 4), (-11, 4)], rot)
+        spikes.append(rounded_poly_d(move_pts(tri, x, y), 4))
+    arm = rounded_poly_d([(34, 6), (48, 10), (46, 18), (32, 16)], 5)
+    shapes = [(sp, ORANGE) for sp in spikes] + [(lg, GREEN) for lg in legs] + [(body, GREEN),
+                                                                              (arm, GREEN)]
+    items = merged(shapes, sw)
+    items.append(path(arm, fill=GREEN, **outline(sw * 0.8)))
+    items.append(path("M-2 42 C-10 24 14 6 30 16 C34 30 24 40 -2 42 Z", fill="#C9F2A8"))
+    for x, y, r in ((-30, 20, 5), (-14, 10, 6), (0, 20, 4.5), (-40, 32, 3.5)):
+        items.append(circle(x, y, r, fill=GREEN_DARK))
+    items.append(ellipse(42, -42, 5, 6.5, fill=PLUM))
+    items.append(circle(43.5, -44.5, 1.8, fill=WHITE))
+    items.append(ellipse(48, -28, 6, 4, fill=CHEEK, fill_opacity=0.75))
+    items.append(line("M52 -34 Q58 -30 62 -36", PLUM, sw * 0.7))
+    items.append(circle(60, -46, 1.8, fill=PLUM))
+    items.append(highlight(28, -50, 7, 4, -25))
+    return [body, arm] + legs + spikes, items
+
+
+# ==========================================================================
+# The sticker transform tool
 # ==========================================================================
 
+FRAME = 300
+FRAME_INSET, FRAME_R = 14.0, 44.0   # the dashed line's middle: a rounded square
+FRAME_DASHES = 32
 
-def check(svg):
-    """What is wrong with a picture: too big, or using what nanosvg can't draw."""
-    problems = []
-    if len(svg.encode("utf-8")) > g.MAX_BYTES:
-        problems.append("larger than %d bytes" % g.MAX_BYTES)
-    if g.FORBIDDEN.search(svg) or "style=" in svg or "dasharray" in svg:
-        problems.append("uses an unsupported element")
-    return problems
+
+def rounded_square_walk(x0, x1, r, u):
+    """Point and heading (degrees) at distance u round the rounded square
+    x0..x1 (both ways) with corner radius r, starting at the middle of its
+    top edge and going clockwise."""
+    side = x1 - x0 - 2 * r
+    a, b = x0 + r, x1 - r
+    # (kind, x, y, heading or start angle, length)
+    pieces = [("line", (x0 + x1) / 2, x0, 0, side / 2), ("arc", b, a, -90, 0),
+              ("line", x1, a, 90, side), ("arc", b, b, 0, 0),
+              ("line", b, x1, 180, side), ("arc", a, b, 90, 0),
+              ("line", x0, b, 270, side), ("arc", a, a, 180, 0),
+              ("line", a, x0, 0, side / 2)]
+    for i, (kind, x, y, ang, length) in enumerate(pieces):
+        if kind == "arc":
+            length = math.pi * r / 2
+        if u <= length or i == len(pieces) - 1:
+            if kind == "line":
+                h = math.radians(ang)
+                return (x + u * math.cos(h), y + u * math.sin(h)), ang
+            t = math.radians(ang) + u / r
+            return (x + r * math.cos(t), y + r * math.sin(t)), math.degrees(t) + 90
+        u -= length
+
+
+@art("tool_frame", FRAME, FRAME)
+def tool_frame(d):
+    """The dashed selection frame; every dash is its own rounded bar."""
+    x0, x1, r = FRAME_INSET, FRAME - FRAME_INSET, FRAME_R
+    perimeter = 4 * (x1 - x0 - 2 * r) + 2 * math.pi * r
+    pitch = perimeter / FRAME_DASHES
+    dash, thick = pitch * 0.6, 9.0
+    for i in range(FRAME_DASHES):
+        (x, y), ang = rounded_square_walk(x0, x1, r, i * pitch)
+        d.add(rect(-dash / 2, -thick / 2, dash, thick, rx=thick / 2, fill=WHITE,
+                   stroke=PLUM, stroke_width=3.5,
+                   transform="translate(%s %s) rotate(%s)" % (num(x), num(y), num(ang))))
+
+
+def tool_button(d, main, shade, strokes, width):
+    """A round 96x96 button with a white glyph made of bold strokes."""
+    round_button(d, 96, main, shade)
+    d.add(group(outlined_strokes(strokes, width, 2.9), transform="translate(0 -2)"))
+
+
+@art("tool_delete", 96, 96)
+def tool_delete(d):
+    tool_button(d, RED, RED_DARK, ["M35 35 L61 61", "M61 35 L35 61"], 11)
+
+
+@art("tool_scale", 96, 96)
+def tool_scale(d):
+    round_button(d, 96, BLUE, BLUE_DARK)
+    heads = [rounded_poly_d([(69, 27), (67, 55), (41, 29)], 4),
+             rounded_poly_d([(27, 69), (29, 41), (55, 67)], 4)]
+    d.add(group(outlined_strokes(["M38 58 L58 38"], 11, 2.9, fill_shapes=heads),
+                transform="translate(0 -2)"))
+
+
+@art("tool_check", 96, 96)
+def tool_check(d):
+    tool_button(d, GREEN, GREEN_DARK, ["M30 50 L43 63 L67 36"], 11)
+
+
+# ==========================================================================
+# The counter the cup stands on, and its saucer
+# ==========================================================================
+
+SCENE_SW = 9.0
+
+
+@art("counter", 720, 300)
+def counter(d):
+    sw = SCENE_SW
+    top, lip, lip_h = sw / 2, 92.0, 40.0
+    # front panel with soft doors
+    d.add(rect(-20, lip + lip_h - 6, 760, 320, fill="#FFC4D8", **outline(sw)))
+    for x0, x1 in ((30, 240), (260, 460), (480, 690)):
+        d.add(rect(x0, lip + lip_h + 26, x1 - x0, 190, rx=24, fill="#FFB3CD"))
+        d.add(rect(x0 + 14, lip + lip_h + 40, x1 - x0 - 28, 162, rx=16, fill="#FFC9DB"))
+        d.add(circle((x0 + x1) / 2, lip + lip_h + 60, 9, fill=GOLD, **outline(sw * 0.6)))
+    d.add(rect(-20, lip + lip_h - 2, 760, 16, fill=PLUM, fill_opacity=0.08))
+    # the top, seen a little from above, and its rounded front edge
+    d.add(rect(-20, top, 760, lip - top + 10, fill=WOOD_LIGHT, **outline(sw)))
+    for y, x0, x1 in ((30, 40, 260), (58, 420, 680), (44, 300, 380)):
+        d.add(line("M%s Q%s %s" % (pt((x0, y)), pt(((x0 + x1) / 2, y - 5)), pt((x1, y))),
+                   WOOD, 4))
+    d.add(rect(-20, lip, 760, lip_h, rx=lip_h / 2, fill=WOOD, **outline(sw)))
+    d.add(rect(30, lip + 8, 660, 9, rx=4.5, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
+
+
+SAUCER_W, SAUCER_H = 460, 120
+SAUCER_C = (230.0, 54.0)      # middle of the saucer's top, where the cup's foot goes
+SAUCER_RX = 220.0
+SAUCER_WELL_RX = 138.0
+
+
+@art("saucer", SAUCER_W, SAUCER_H)
+def saucer(d):
+    sw = SCENE_SW
+    cx, cy = SAUCER_C
+    rx, ry = SAUCER_RX, SAUCER_RX * K
+    depth = 22.0
+    # the side, then the top face
+    d.add(path("M%s A%s %s 0 0 0 %s L%s A%s %s 0 0 1 %s Z" % (
+        pt((cx - rx, cy)), num(rx), num(ry), pt((cx + rx, cy)), pt((cx + rx * 0.86, cy + depth)),
+        num(rx * 0.86), num(ry * 0.86), pt((cx - rx * 0.86, cy + depth))),
+        fill="#F2B8CF", **outline(sw)))
+    d.add(ellipse(cx, cy, rx, ry, fill="#FFF6FA", **outline(sw)))
+    d.add(ellipse(cx, cy, rx - 30, (rx - 30) * K, fill="none", stroke=PINK, stroke_width=7))
+    wrx = SAUCER_WELL_RX
+    d.add(ellipse(cx, cy + 2, wrx, wrx * K, fill="#F6E4EF"))
+    d.add(ellipse(cx, cy + 4, wrx * 0.8, wrx * 0.8 * K, fill=PLUM, fill_opacity=0.1))
+    d.add(highlight(cx - rx * 0.55, cy - ry * 0.45, 44, 6, -4))
+
+
+# ==========================================================================
+# Writing
+# ==========================================================================
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=OUT, help="output folder (default content/art/cup)")
     args = ap.parse_args()
-    register_patterns()
-    ok = True
-    for name, w, h, fn in ART:
-        doc = Doc(w, h)
-        fn(doc)
-        svg = doc.text()
-        dest = os.path.join(args.out, name + ".svg")
-        os.makedirs(os.path.dirname(dest), exist_ok=True)
-        with open(dest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(svg)
-        problems = check(svg)
-        ok = ok and not problems
-        print("%-36s %4dx%-4d %6d B %s" % (name + ".svg", w, h, len(svg.encode("utf-8")),
-                                            "; ".join(problems)))
+    ok = g.write_docs(args.out, ART, 36)
     dest = os.path.join(args.out, "patterns", "colors.json")
     with open(dest, "w", encoding="utf-8", newline="\n") as f:
         f.write(json.dumps(pattern_colours()) + "\n")
