@@ -2,54 +2,447 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/smoothie/Tutorial.h"
 #include "game/state/GameData.h"
 
 ENGINE_REGISTER(CupDecorationScene)
 void CupDecorationScene::Bind(engine::ClassBuilder<CupDecorationScene>& b) {
     ENGINE_FIELD(b, menuManager);
+    ENGINE_FIELD(b, animBottomMenu);
+    ENGINE_FIELD(b, buttonNextCG);
+    ENGINE_FIELD(b, buttonBackCG);
+    ENGINE_FIELD(b, bottomMenu);
+    ENGINE_FIELD(b, buttonsBottomMenu);
+    ENGINE_FIELD(b, PopUpBacgrounds);
+    ENGINE_FIELD(b, PopUpStickers);
+    ENGINE_FIELD(b, PopUpPatterns);
+    ENGINE_FIELD(b, PatternButtonsHolder);
+    ENGINE_FIELD(b, StickerButtonsHolder);
+    ENGINE_FIELD(b, BackgroundButtonsHolder);
+    ENGINE_FIELD(b, PatternSprites);
+    ENGINE_FIELD(b, PatternTopLineColors);
+    ENGINE_FIELD(b, BackgroundSprites);
+    ENGINE_FIELD(b, ImgBackground);
     ENGINE_FIELD(b, ImgSmoothie);
+    ENGINE_FIELD(b, CupPattern);
+    ENGINE_FIELD(b, CupPatternLine);
+    ENGINE_FIELD(b, bDrink);
+    ENGINE_FIELD(b, drinkEndPosition);
+    ENGINE_FIELD(b, drinkPosition);
+    ENGINE_FIELD(b, drinkStartPosition);
+    ENGINE_FIELD(b, DrinkButon);
+    ENGINE_FIELD(b, SC_ImgBackground);
+    ENGINE_FIELD(b, SC_ImgSmoothie);
+    ENGINE_FIELD(b, SC_CupPattern);
+    ENGINE_FIELD(b, SC_CupPatternLine);
+    ENGINE_FIELD(b, SC_CupStickers);
+    ENGINE_FIELD(b, psLevelCompleted);
+    ENGINE_FIELD(b, bSetBGButtons);
+    ENGINE_FIELD(b, bSetPatternButtons);
+    ENGINE_FIELD(b, bSetStickerButtons);
+    ENGINE_FIELD(b, videoStickerInd);
+    ENGINE_FIELD(b, videoPatternInd);
+    ENGINE_FIELD(b, videoBGInd);
     ENGINE_FIELD(b, PopupAreYouSure);
+    ENGINE_FIELD(b, PopupDrinkAgain);
+    ENGINE_METHOD(b, ButtonShowPopUpBGClicked);
+    ENGINE_METHOD(b, ButtonClosePopUpBGClicked);
+    ENGINE_METHOD(b, ButtonSelectBGClicked);
+    ENGINE_METHOD(b, ButtonShowPopUpPatternClicked);
+    ENGINE_METHOD(b, ButtonClosePopUpPatternClicked);
+    ENGINE_METHOD(b, ButtonSelectPatternClicked);
+    ENGINE_METHOD(b, ButtonShowPopUpStickerClicked);
+    ENGINE_METHOD(b, ButtonClosePopUpStickerClicked);
+    ENGINE_METHOD(b, ButtonSelectStickerClicked);
+    ENGINE_METHOD(b, UnlockItem);
     ENGINE_METHOD(b, ButtonHomeClicked);
+    ENGINE_METHOD(b, ButtonRestartClicked);
     ENGINE_METHOD(b, ButtonHomeYesClicked);
     ENGINE_METHOD(b, ButtonHomeNoClicked);
+    ENGINE_METHOD(b, ButtonNextMenu);
+    ENGINE_METHOD(b, ButtonBackMenu);
+    ENGINE_METHOD(b, SmoothieImageButtonDown);
+    ENGINE_METHOD(b, SmoothieImageButtonUp);
+    ENGINE_METHOD(b, ButtonDrinkAgainYesClicked);
+    ENGINE_METHOD(b, ButtonDrinkAgainNoClicked);
+    ENGINE_METHOD(b, SetBGButtons);
+    ENGINE_METHOD(b, SetPatternButtons);
+    ENGINE_METHOD(b, SetStickerButtons);
 }
 
 namespace {
 void Click() {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
 }
+void Block(bool on) {
+    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(on);
+}
 void BlockBriefly() {
     if (!BlockClicks::Instance) return;
     BlockClicks::Instance->SetBlockAll(true);
     BlockClicks::Instance->SetBlockAllDelay(0.5f, false);
 }
+void StopTutorial() {
+    if (Tutorial::Instance) Tutorial::Instance->StopTutorial();
+}
+void SetShown(engine::Ref<engine::CanvasGroup>& cg, bool shown) {
+    if (cg) cg->gameObject()->SetActive(shown);
+}
+void SetAlpha(engine::Ref<engine::CanvasGroup>& cg, float a) {
+    if (cg) cg->alpha = a;
+}
+void ShowEntries(std::vector<engine::Ref<engine::GameObject>>& entries, bool firstPage) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i]) entries[i]->SetActive(firstPage ? i < 3 : i >= 3);
+}
 }  // namespace
+
+// ---- start ------------------------------------------------------------------------------
 
 void CupDecorationScene::Start() { StartRoutine("SceneStart", SceneStart()); }
 
 engine::Routine CupDecorationScene::SceneStart() {
+    if (CupPatternLine) CupPatternLine->gameObject()->SetActive(false);
+    if (SC_CupPatternLine) SC_CupPatternLine->gameObject()->SetActive(false);
+    if (ImgSmoothie)
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(ImgSmoothie->transform())) drinkPosition = rt->anchoredPosition.y;
+    SetShown(buttonBackCG, false);
+    SetAlpha(buttonNextCG, 0);
     if (ImgSmoothie) ImgSmoothie->color = GameData::SmoothieColor;
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
+    if (SC_ImgSmoothie) SC_ImgSmoothie->color = GameData::SmoothieColor;
+    Block(true);
     co_await engine::WaitForSeconds(0.5f);
     if (LevelTransition::Instance) LevelTransition::Instance->ShowScene();
     co_await engine::WaitForSeconds(1);
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(false);
+    Block(false);
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
+    SetAlpha(buttonNextCG, 0);
+    SetShown(buttonNextCG, true);
+    ShowEntries(buttonsBottomMenu, true);
+    if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
+    co_await FadeArrows(true, false, true);
+    // Decorations become movable here once the transform tool exists.
+    co_await engine::WaitForSeconds(1);
+    if (Tutorial::Instance) Tutorial::Instance->ShowTutorial(0);
+}
+
+engine::Routine CupDecorationScene::FadeArrows(bool in, bool back, bool next) {
+    for (float t = 0; t < 1;) {
+        t += 5 * engine::Time::deltaTime;
+        float a = in ? std::min(t, 1.0f) : std::max(1 - t, 0.0f);
+        if (back) SetAlpha(buttonBackCG, a);
+        if (next) SetAlpha(buttonNextCG, a);
+        co_await engine::WaitForEndOfFrame();
+    }
+}
+
+// ---- bottom menu ------------------------------------------------------------------------
+
+void CupDecorationScene::ButtonNextMenu() {
+    StopRoutine("CPreviousMenu");
+    StopRoutine("CNextMenu");
+    StartRoutine("CNextMenu", CNextMenu());
+}
+
+void CupDecorationScene::ButtonBackMenu() {
+    StopRoutine("CPreviousMenu");
+    StopRoutine("CNextMenu");
+    StartRoutine("CPreviousMenu", CPreviousMenu());
+}
+
+engine::Routine CupDecorationScene::CNextMenu() {
+    Block(true);
+    if (bottomMenu == 0) {
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        co_await FadeArrows(false, false, true);
+        SetShown(buttonNextCG, false);
+        co_await engine::WaitForSeconds(0.2f);
+        ShowEntries(buttonsBottomMenu, false);
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
+        co_await engine::WaitForSeconds(0.3f);
+        SetAlpha(buttonBackCG, 0);
+        SetAlpha(buttonNextCG, 0);
+        SetShown(buttonBackCG, true);
+        SetShown(buttonNextCG, true);
+        co_await FadeArrows(true, true, true);
+        bottomMenu = 1;
+    } else if (bottomMenu == 1) {
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        co_await FadeArrows(false, true, true);
+        SetShown(buttonBackCG, false);
+        SetShown(buttonNextCG, false);
+        engine::GameObject* cup = ImgBackground ? ImgBackground->gameObject()->parent() : nullptr;
+        for (float u = 0; u < 1;) {
+            u += 2 * engine::Time::deltaTime;
+            if (cup) {
+                float s = 1 + 0.15f * u;
+                cup->transform()->localScale = {s, s, s};
+            }
+            co_await engine::WaitForEndOfFrame();
+        }
+        co_await engine::WaitForSeconds(0.2f);
+        bottomMenu = 2;
+        if (DrinkButon) {
+            DrinkButon->gameObject()->SetActive(true);
+            DrinkButon->Play("Pulse");
+        }
+    }
+    co_await engine::WaitForEndOfFrame();
+    Block(false);
+    StopTutorial();
+}
+
+engine::Routine CupDecorationScene::CPreviousMenu() {
+    Block(true);
+    if (bottomMenu == 1) {
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
+        co_await FadeArrows(false, true, true);
+        SetShown(buttonBackCG, false);
+        SetShown(buttonNextCG, false);
+        co_await engine::WaitForSeconds(0.2f);
+        ShowEntries(buttonsBottomMenu, true);
+        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
+        co_await engine::WaitForSeconds(0.3f);
+        SetAlpha(buttonNextCG, 0);
+        SetShown(buttonNextCG, true);
+        co_await FadeArrows(true, false, true);
+        bottomMenu = 0;
+    }
+    co_await engine::WaitForEndOfFrame();
+    Block(false);
+    StopTutorial();
+}
+
+// ---- pop-ups ----------------------------------------------------------------------------
+
+void CupDecorationScene::SetLocks(engine::GameObject* holder, const int* unlocked, size_t count, bool& done) {
+    if (holder)
+        for (int i = 0; i < holder->childCount() && static_cast<size_t>(i) < count; ++i)
+            if (engine::GameObject* lock = holder->GetChild(i)->GetChild(1)) lock->SetActive(unlocked[i] == 0);
+    done = true;
+}
+
+void CupDecorationScene::SetBGButtons() {
+    SetLocks(BackgroundButtonsHolder.Get(), GameData::unlockedBackgrounds.data(), GameData::unlockedBackgrounds.size(),
+             bSetBGButtons);
+}
+void CupDecorationScene::SetPatternButtons() {
+    SetLocks(PatternButtonsHolder.Get(), GameData::unlockedPatterns.data(), GameData::unlockedPatterns.size(),
+             bSetPatternButtons);
+}
+void CupDecorationScene::SetStickerButtons() {
+    SetLocks(StickerButtonsHolder.Get(), GameData::unlockedStickers.data(), GameData::unlockedStickers.size(),
+             bSetStickerButtons);
+}
+
+void CupDecorationScene::ShowPopUp(engine::GameObject* popUp) {
+    if (menuManager && popUp) menuManager->ShowPopUpMenu(popUp);
+    Click();
+}
+void CupDecorationScene::ClosePopUp(engine::GameObject* popUp) {
+    StopTutorial();
+    if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
+    Click();
+}
+
+void CupDecorationScene::ButtonShowPopUpBGClicked() {
+    StopTutorial();
+    if (!bSetBGButtons) SetBGButtons();
+    ShowPopUp(PopUpBacgrounds.Get());
+}
+void CupDecorationScene::ButtonShowPopUpPatternClicked() {
+    StopTutorial();
+    if (!bSetPatternButtons) SetPatternButtons();
+    ShowPopUp(PopUpPatterns.Get());
+}
+void CupDecorationScene::ButtonShowPopUpStickerClicked() {
+    StopTutorial();
+    if (!bSetStickerButtons) SetStickerButtons();
+    ShowPopUp(PopUpStickers.Get());
+}
+void CupDecorationScene::ButtonClosePopUpBGClicked() { ClosePopUp(PopUpBacgrounds.Get()); }
+void CupDecorationScene::ButtonClosePopUpPatternClicked() { ClosePopUp(PopUpPatterns.Get()); }
+void CupDecorationScene::ButtonClosePopUpStickerClicked() { ClosePopUp(PopUpStickers.Get()); }
+
+static void AskForVideo(MenuManager* mm) {
+    // The ads manager offers the video here once it exists; without one no
+    // video can be ready, and the player is told so.
+    engine::Log("Video reward is not available!");
+    if (mm) mm->ShowPopUpMessage("Video not ready", "Your video is not ready! Please try again later.");
+}
+
+void CupDecorationScene::ButtonSelectBGClicked(int bg) {
+    StopTutorial();
+    if (bg < 0 || static_cast<size_t>(bg) >= GameData::unlockedBackgrounds.size()) return;
+    if (GameData::unlockedBackgrounds[static_cast<size_t>(bg)] != 1) {
+        videoBGInd = bg;
+        AskForVideo(menuManager.Get());
+        return;
+    }
+    if (static_cast<size_t>(bg) < BackgroundSprites.size()) {
+        if (ImgBackground) ImgBackground->sprite = BackgroundSprites[static_cast<size_t>(bg)];
+        if (SC_ImgBackground) SC_ImgBackground->sprite = BackgroundSprites[static_cast<size_t>(bg)];
+    }
+    if (menuManager && PopUpBacgrounds) menuManager->ClosePopUpMenu(PopUpBacgrounds.Get());
+    Click();
+}
+
+void CupDecorationScene::ButtonSelectPatternClicked(int patern) {
+    StopTutorial();
+    if (patern < 0 || static_cast<size_t>(patern) >= GameData::unlockedPatterns.size()) return;
+    if (GameData::unlockedPatterns[static_cast<size_t>(patern)] != 1) {
+        videoPatternInd = patern;
+        AskForVideo(menuManager.Get());
+        return;
+    }
+    const size_t i = static_cast<size_t>(patern);
+    for (engine::Image* p : {CupPattern.Get(), SC_CupPattern.Get()}) {
+        if (!p) continue;
+        p->color = {1, 1, 1, 1};
+        if (i < PatternSprites.size()) p->sprite = PatternSprites[i];
+    }
+    if (menuManager && PopUpPatterns) menuManager->ClosePopUpMenu(PopUpPatterns.Get());
+    for (engine::Image* line : {CupPatternLine.Get(), SC_CupPatternLine.Get()}) {
+        if (!line) continue;
+        if (i < PatternTopLineColors.size()) line->color = PatternTopLineColors[i];
+        line->gameObject()->SetActive(true);
+    }
+    Click();
+}
+
+void CupDecorationScene::ButtonSelectStickerClicked(int stickerInd) {
+    StopTutorial();
+    if (stickerInd < 0 || static_cast<size_t>(stickerInd) >= GameData::unlockedStickers.size()) return;
+    if (GameData::unlockedStickers[static_cast<size_t>(stickerInd)] != 1) {
+        videoStickerInd = stickerInd;
+        AskForVideo(menuManager.Get());
+        return;
+    }
+    if (menuManager && PopUpStickers) menuManager->ClosePopUpMenu(PopUpStickers.Get());
+    // The sticker placer puts the new sticker on the cup here once it exists.
+    Click();
+}
+
+void CupDecorationScene::UnlockItem() {
+    struct Category {
+        int& pending;
+        int* list;
+        size_t count;
+        engine::GameObject* holder;
+        void (*save)();
+    } order[] = {
+        {videoStickerInd, GameData::unlockedStickers.data(), GameData::unlockedStickers.size(),
+         StickerButtonsHolder.Get(), GameData::SetCupStickersList},
+        {videoPatternInd, GameData::unlockedPatterns.data(), GameData::unlockedPatterns.size(),
+         PatternButtonsHolder.Get(), GameData::SetCupPatternList},
+        {videoBGInd, GameData::unlockedBackgrounds.data(), GameData::unlockedBackgrounds.size(),
+         BackgroundButtonsHolder.Get(), GameData::SetCupBackgroundsList},
+    };
+    for (auto& c : order) {
+        if (c.pending < 0) continue;
+        if (static_cast<size_t>(c.pending) < c.count) {
+            c.list[c.pending] = 1;
+            if (c.holder)
+                if (engine::GameObject* button = c.holder->GetChild(c.pending))
+                    if (engine::GameObject* lock = button->GetChild(1)) lock->SetActive(false);
+            c.save();
+        }
+        c.pending = -1;
+        if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->Coins.Get());
+        return;
+    }
+}
+
+// ---- drinking ---------------------------------------------------------------------------
+
+void CupDecorationScene::SetDrinkLevel(float y) {
+    for (engine::Image* img : {ImgSmoothie.Get(), SC_ImgSmoothie.Get()})
+        if (img)
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(img->transform())) rt->anchoredPosition = {0, y};
+}
+
+void CupDecorationScene::SmoothieImageButtonDown() {
+    if (DrinkButon) DrinkButon->Play("Def");
+    if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->DrinkSlush.Get());
+    bDrink = true;
+}
+
+void CupDecorationScene::SmoothieImageButtonUp() {
+    if (SoundManager* sm = SoundManager::Instance()) sm->Stop_Sound(sm->DrinkSlush.Get());
+    bDrink = false;
+}
+
+void CupDecorationScene::Update() {
+    if (!bDrink) return;
+    if (drinkPosition > drinkEndPosition) {
+        drinkPosition -= 80 * engine::Time::deltaTime;
+        SetDrinkLevel(drinkPosition);
+        return;
+    }
+    bDrink = false;
+    if (DrinkButon) DrinkButon->gameObject()->SetActive(false);
+    engine::Log("KRAJ");
+    StopRoutine("CShowDrinkAgain");
+    StartRoutine("CShowDrinkAgain", CShowDrinkAgain());
+    if (SoundManager* sm = SoundManager::Instance()) sm->Stop_Sound(sm->DrinkSlush.Get());
+}
+
+engine::Routine CupDecorationScene::CShowDrinkAgain() {
+    if (psLevelCompleted) {
+        psLevelCompleted->gameObject()->SetActive(true);
+        psLevelCompleted->Play();
+    }
+    co_await engine::WaitForSecondsRealtime(2);
+    if (menuManager && PopupDrinkAgain) menuManager->ShowPopUpMenu(PopupDrinkAgain.Get());
+    co_await engine::WaitForSecondsRealtime(2);
+    if (psLevelCompleted) {
+        psLevelCompleted->Stop();
+        psLevelCompleted->gameObject()->SetActive(false);
+    }
+}
+
+void CupDecorationScene::ButtonDrinkAgainYesClicked() {
+    BlockBriefly();
+    Click();
+    if (menuManager && PopupDrinkAgain) menuManager->ClosePopUpMenu(PopupDrinkAgain.Get());
+    if (EscapeButtonManager::EscapeButonFunctionStack.empty())
+        EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
+    drinkPosition = drinkStartPosition;
+    SetDrinkLevel(drinkPosition);
+    if (DrinkButon) DrinkButon->gameObject()->SetActive(true);
+}
+
+void CupDecorationScene::ButtonDrinkAgainNoClicked() {
+    Block(true);
+    Click();
+    if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
+    engine::Log("NTERSTITIAL_HOME");
+    // The ads manager shows an interstitial here once it exists.
+}
+
+// ---- leaving ----------------------------------------------------------------------------
+
+MenuManager* CupDecorationScene::AreYouSureMenus() const {
+    engine::GameObject* p = PopupAreYouSure ? PopupAreYouSure->parent() : nullptr;
+    p = p ? p->parent() : nullptr;
+    return p ? p->GetComponent<MenuManager>() : nullptr;
 }
 
 void CupDecorationScene::ButtonHomeClicked() {
     BlockBriefly();
     Click();
-    if (menuManager && PopupAreYouSure) menuManager->ShowPopUpMenu(PopupAreYouSure.Get());
+    if (MenuManager* m = AreYouSureMenus()) m->ShowPopUpMenu(PopupAreYouSure.Get());
 }
 
 void CupDecorationScene::ButtonHomeYesClicked() {
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
+    Block(true);
     Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
     engine::Log("INTERSTITIAL_HOME");
@@ -58,7 +451,14 @@ void CupDecorationScene::ButtonHomeYesClicked() {
 void CupDecorationScene::ButtonHomeNoClicked() {
     BlockBriefly();
     Click();
-    if (menuManager && PopupAreYouSure) menuManager->ClosePopUpMenu(PopupAreYouSure.Get());
+    if (MenuManager* m = AreYouSureMenus()) m->ClosePopUpMenu(PopupAreYouSure.Get());
     if (EscapeButtonManager::EscapeButonFunctionStack.empty())
         EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
+}
+
+void CupDecorationScene::ButtonRestartClicked() {
+    Click();
+    Block(true);
+    if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("CupDecoration");
+    engine::Log("INTERSTITIAL_RESTART");
 }

@@ -1,9 +1,22 @@
-// The cup decoration scene's controller, on "MainCamera". This first version
-// stands the drink in its cup, tinted with the kitchen's colour, opens the
-// curtain, and leaves home through the are-you-sure question; the decorating
-// and drinking build on it.
+// The cup decoration scene's controller, on "MainCamera".
+//
+// Contents:
+//   start        the drink in its cup, tinted with the kitchen's colour; curtain; bottom menu
+//   bottom menu  page 1 (background, pattern, sticker entries), page 2, the drink stage
+//   pop-ups      the three item pop-ups, lock icons, choosing, UnlockItem
+//   drinking     holding the drink button lowers the drink; drink again or go home
+//   leaving      Home (asks first), Restart
+// The four SC_ images are a second copy of the cup kept in step with the first.
+// Stickers and the transform tool join through `stickers` and `decTransform`
+// once they exist; until then their steps are skipped.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 class MenuManager;
@@ -12,13 +25,67 @@ class CupDecorationScene : public engine::Behaviour {
     ENGINE_CLASS(CupDecorationScene, engine::Behaviour)
 public:
     engine::Ref<MenuManager> menuManager;
-    engine::Ref<engine::Image> ImgSmoothie;
+    engine::Ref<engine::Animator> animBottomMenu;
+    engine::Ref<engine::CanvasGroup> buttonNextCG;
+    engine::Ref<engine::CanvasGroup> buttonBackCG;
+    int bottomMenu = 0;
+    std::vector<engine::Ref<engine::GameObject>> buttonsBottomMenu;
+    engine::Ref<engine::GameObject> PopUpBacgrounds, PopUpStickers, PopUpPatterns;
+    engine::Ref<engine::GameObject> PatternButtonsHolder, StickerButtonsHolder, BackgroundButtonsHolder;
+    std::vector<std::string> PatternSprites;
+    std::vector<engine::Color> PatternTopLineColors;
+    std::vector<std::string> BackgroundSprites;
+    engine::Ref<engine::Image> ImgBackground, ImgSmoothie, CupPattern, CupPatternLine;
+    bool bDrink = false;
+    float drinkEndPosition = -520;
+    float drinkPosition = -10;
+    float drinkStartPosition = -10;
+    engine::Ref<engine::Animator> DrinkButon;
+    engine::Ref<engine::Image> SC_ImgBackground, SC_ImgSmoothie, SC_CupPattern, SC_CupPatternLine;
+    engine::Ref<engine::GameObject> SC_CupStickers;
+    engine::Ref<engine::ParticleSystem> psLevelCompleted;
+    bool bSetBGButtons = false, bSetPatternButtons = false, bSetStickerButtons = false;
+    int videoStickerInd = -1, videoPatternInd = -1, videoBGInd = -1;
     engine::Ref<engine::GameObject> PopupAreYouSure;
+    engine::Ref<engine::GameObject> PopupDrinkAgain;
 
     void Start() override;
+    void Update() override;
     engine::Routine SceneStart();
 
+    void ButtonShowPopUpBGClicked();
+    void ButtonClosePopUpBGClicked();
+    void ButtonSelectBGClicked(int bg);
+    void ButtonShowPopUpPatternClicked();
+    void ButtonClosePopUpPatternClicked();
+    void ButtonSelectPatternClicked(int patern);
+    void ButtonShowPopUpStickerClicked();
+    void ButtonClosePopUpStickerClicked();
+    void ButtonSelectStickerClicked(int stickerInd);
+    void UnlockItem();
     void ButtonHomeClicked();
+    void ButtonRestartClicked();
     void ButtonHomeYesClicked();
     void ButtonHomeNoClicked();
+    void ButtonNextMenu();
+    void ButtonBackMenu();
+    void SmoothieImageButtonDown();
+    void SmoothieImageButtonUp();
+    void ButtonDrinkAgainYesClicked();
+    void ButtonDrinkAgainNoClicked();
+    void SetBGButtons();
+    void SetPatternButtons();
+    void SetStickerButtons();
+
+    engine::Routine CNextMenu();
+    engine::Routine CPreviousMenu();
+    engine::Routine CShowDrinkAgain();
+
+private:
+    void SetLocks(engine::GameObject* holder, const int* unlocked, size_t count, bool& done);
+    void ShowPopUp(engine::GameObject* popUp);
+    void ClosePopUp(engine::GameObject* popUp);
+    MenuManager* AreYouSureMenus() const;
+    engine::Routine FadeArrows(bool in, bool back, bool next);
+    void SetDrinkLevel(float y);
 };

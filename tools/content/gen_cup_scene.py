@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Writes the cup decoration scene (content/scenes/CupDecoration.json), its three item
+pop-up templates and the drink-again pop-up, from the pictures in content/art/cup/.
+
+Usage:  python3 tools/content/gen_cup_scene.py
+Output is deterministic.
+"""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# category: pop-up, holder field, select handler, close handler, folder, title, columns, cell
+CATEGORIES = [
+    ("PopUpBacgrounds", "BackgroundButtonsHolder", "ButtonSelectBGClicked", "ButtonClosePopUpBGClicked",
+     "backgrounds", "Backgrounds", 4, 124),
+    ("PopUpPatterns", "PatternButtonsHolder", "ButtonSelectPatternClicked", "ButtonClosePopUpPatternClicked",
+     "patterns", "Patterns", 4, 124),
+    ("PopUpStickers", "StickerButtonsHolder", "ButtonSelectStickerClicked", "ButtonClosePopUpStickerClicked",
+     "stickers", "Stickers", 4, 124),
+]
+
+
+def pictures(folder):
+    d = os.path.join(CONTENT, "art", "cup", folder)
+    return sorted(os.path.splitext(f)[0] for f in os.listdir(d) if f.endswith(".svg"))
+
+
+def write_json(rel, data):
+    p = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(p), exist_ok=True)
+    with open(p, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def item_popup(name, holder, select, close, folder, title, columns, cell):
+    names = pictures(folder)
+    rows = (len(names) + columns - 1) // columns
+    spacing = 12
+    grid_w = columns * cell + (columns - 1) * spacing
+    grid_h = rows * cell + (rows - 1) * spacing
+    body_h = grid_h + 300
+    buttons = []
+    for i, n in enumerate(names):
+        buttons.append({
+            "name": "Item%02d" % i, "rect": {"size": [cell, cell]},
+            "components": [{"type": "Image", "sprite": "art/kitchen/item_tile.svg"},
+                           {"type": "Button", "onClick": [{"target": "MainCamera", "method": select, "arg": i}]}],
+            "children": [
+                {"name": "Icon", "rect": {"pos": [0, 2], "size": [int(cell * 0.8), int(cell * 0.8)]},
+                 "components": [{"type": "Image", "sprite": "art/cup/%s/%s.svg" % (folder, n),
+                                 "preserveAspect": True, "raycastTarget": False}]},
+                {"name": "Lock", "active": False,
+                 "rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)], "size": [int(cell * 0.42), int(cell * 0.42)]},
+                 "components": [{"type": "Image", "sprite": "art/kitchen/video_badge.svg", "raycastTarget": False}]},
+            ]})
+    return {
+        "template": "PopUpPanel", "name": name,
+        "set": {
+            "AnimationHolder/Body": {"rect": {"size": [660, body_h]},
+                                     "components": {"Image": {"sprite": "art/ui/panel.svg"}},
+                                     "children": [{
+                                         "template": "RoundButton", "name": "ButtonClose",
+                                         "rect": {"pos": [282, body_h / 2 - 30], "size": [104, 104]},
+                                         "components": {"Button": {"onClick": [{"target": "MainCamera",
+                                                                                "method": close}]}},
+                                         "set": {"Icon": {"rect": {"pos": [0, 3], "size": [70, 70]},
+                                                          "components": {"Image": {"sprite": "art/ui/icon_close.svg"}}}}}]},
+            "AnimationHolder/Body/HeaderHolder": {"rect": {"pos": [0, body_h / 2 - 58]}},
+            "AnimationHolder/Body/HeaderHolder/TextHeader": {"components": {"Text": {"text": title}}},
+            "AnimationHolder/Body/ContentHolder": {
+                "rect": {"pos": [0, -40], "size": [grid_w, grid_h]},
+                "children": [{"name": "Buttons", "rect": {"anchor": "stretch"},
+                              "components": [{"type": "GridLayoutGroup", "cellSize": [cell, cell],
+                                              "spacing": [spacing, spacing], "constraintCount": columns}],
+                              "children": buttons}]},
+            "AnimationHolder/Body/ContentHolder/TextBG": {"remove": True},
+            "AnimationHolder/Body/ButtonsHolder": {"remove": True},
+        }}
+
+
+def drink_again_popup():
+    def pill(name, text, method, sprite):
+        return {"template": "PopUpPill", "name": name,
+                "components": {"Image": {"sprite": sprite},
+                               "Button": {"onClick": [{"target": "MainCamera", "method": method}]}},
+                "set": {"Text": {"components": {"Text": {"text": text}}}}}
+    return {
+        "template": "PopUpPanel", "name": "PopupDrinkAgain",
+        "set": {
+            "AnimationHolder/Body/HeaderHolder/TextHeader": {"components": {"Text": {"text": "Yummy!"}}},
+            "AnimationHolder/Body/ContentHolder/TextBG/TextMessage": {
+                "components": {"Text": {"text": "Do you want to drink it again?", "fontSize": 40}}},
+            "AnimationHolder/Body/ButtonsHolder": {"children": [
+                dict(pill("ButtonYes", "Yes", "ButtonDrinkAgainYesClicked", "art/ui/btn_pill_green.svg"),
+                     rect={"pos": [-140, 0], "size": [250, 100]}),
+                dict(pill("ButtonNo", "No", "ButtonDrinkAgainNoClicked", "art/popups/btn_pill_pink.svg"),
+                     rect={"pos": [140, 0], "size": [250, 100]}),
+            ]},
+        }}
+
+
+def cup(prefix):
+    """The cup's layers, back to front; the drink sits in a window that clips it to the cup."""
+    def layer(name, sprite, **extra):
+        node = {"name": prefix + name, "rect": {"anchor": "stretch"},
+                "components": [{"type": "Image", "sprite": sprite, "raycastTarget": False}]}
+        node["components"][0].update(extra)
+        return node
+    return {"name": prefix + "Cup", "rect": {"pos": [0, -20], "size": [400, 560]},
+            "children": [
+                layer("Back", "art/cup/cup_back.svg"),
+                layer("Straw", "art/cup/cup_straw.svg"),
+                # The liquid fills up to the surface; the surface (ImgSmoothie) is the level.
+                {"name": prefix + "Liquid", "rect": {"anchor": "stretch"},
+                 "components": [{"type": "Image", "sprite": "art/cup/cup_drink.svg", "fillMethod": 2,
+                                 "fillOrigin": 0, "raycastTarget": False},
+                                {"type": "DrinkLevel", "surface": "./%sDrinkSurface/%sImgSmoothie" % (prefix, prefix),
+                                 "fullLevel": -10, "emptyLevel": -520, "emptyWidth": 0.7,
+                                 # the liquid runs from 500 up to 184 of the picture's 560
+                                 "fillEmpty": 60 / 560, "fillFull": 1}],
+                 # The level runs 510 units (-10 to -520) while the liquid's picture is 316
+                 # tall, so the surface's parent scales the level down to the picture.
+                 "children": [{"name": prefix + "DrinkSurface",
+                               "rect": {"pos": [0, 102.2], "size": [400, 56], "scale": [1, 0.62]},
+                               "children": [{"name": prefix + "ImgSmoothie",
+                                             "rect": {"pos": [0, -10], "size": [292, 81]},
+                                             "components": [{"type": "Image", "sprite": "art/cup/drink_surface.svg",
+                                                             "raycastTarget": False}]}]}]},
+                layer("CupPattern", "art/cup/patterns/00_polka_dots.svg", color="#FFFFFF00"),
+                layer("CupPatternLine", "art/cup/cup_band_line.svg"),
+                layer("Front", "art/cup/cup_front.svg"),
+            ]}
+
+
+def scene():
+    with open(os.path.join(CONTENT, "art", "cup", "patterns", "colors.json")) as f:
+        line_colors = json.load(f)
+    controller = {
+        "type": "CupDecorationScene", "menuManager": "Canvas",
+        "animBottomMenu": "Canvas/BottomMenu",
+        "buttonNextCG": "Canvas/BottomMenu/ButtonNext", "buttonBackCG": "Canvas/BottomMenu/ButtonBack",
+        "buttonsBottomMenu": ["Canvas/BottomMenu/Buttons/" + n for n in
+                              ("ButtonBackground", "ButtonPattern", "ButtonSticker",
+                               "ButtonRestart", "ButtonCamera", "ButtonStraw")],
+        "PatternSprites": ["art/cup/patterns/%s.svg" % n for n in pictures("patterns") if n != "colors"],
+        "PatternTopLineColors": line_colors,
+        "BackgroundSprites": ["art/cup/backgrounds/%s.svg" % n for n in pictures("backgrounds")],
+        "ImgBackground": "Canvas/CupGroup/ImgBackground",
+        "ImgSmoothie": "Canvas/CupGroup/Cup/Liquid/DrinkSurface/ImgSmoothie",
+        "CupPattern": "Canvas/CupGroup/Cup/CupPattern",
+        "CupPatternLine": "Canvas/CupGroup/Cup/CupPatternLine",
+        "DrinkButon": "Canvas/DrinkButton",
+        "SC_ImgBackground": "Canvas/SecondCup/SC_ImgBackground",
+        "SC_ImgSmoothie": "Canvas/SecondCup/SC_Cup/SC_Liquid/SC_DrinkSurface/SC_ImgSmoothie",
+        "SC_CupPattern": "Canvas/SecondCup/SC_Cup/SC_CupPattern",
+        "SC_CupPatternLine": "Canvas/SecondCup/SC_Cup/SC_CupPatternLine",
+        "SC_CupStickers": "Canvas/SecondCup/SC_Cup",
+        "psLevelCompleted": "Canvas/Celebration",
+        "PopupAreYouSure": "Canvas/PopUps/PopUpAreYouSure",
+        "PopupDrinkAgain": "Canvas/PopUps/PopupDrinkAgain",
+    }
+    for popup, holder, *_ in CATEGORIES:
+        controller[popup] = "Canvas/PopUps/" + popup
+        controller[holder] = "Canvas/PopUps/%s/AnimationHolder/Body/ContentHolder/Buttons" % popup
+
+    def entry(name, x, art, method, active=True):
+        node = {"name": name, "rect": {"pos": [x, 6], "size": [160, 160]},
+                "components": [{"type": "Image", "sprite": "art/ui/btn_round_pink.svg"},
+                               {"type": "Button", "onClick": [{"target": "MainCamera", "method": method}]}],
+                "children": [{"name": "Icon", "rect": {"pos": [0, 4], "size": [112, 112]},
+                              "components": [{"type": "Image", "sprite": art, "preserveAspect": True,
+                                              "raycastTarget": False}]}]}
+        if not active:
+            node["active"] = False
+        return node
+
+    def arrow(name, x, icon, method):
+        return {"template": "RoundButton", "name": name, "rect": {"pos": [x, 6], "size": [84, 84]},
+                "components": {"Image": {"sprite": "art/ui/btn_round_yellow.svg"}, "CanvasGroup": {},
+                               "Button": {"onClick": [{"target": "MainCamera", "method": method}]}},
+                "set": {"Icon": {"rect": {"pos": [0, 2], "size": [58, 58]},
+                                 "components": {"Image": {"sprite": "art/ui/%s.svg" % icon}}}}}
+
+    bottom = {
+        "name": "BottomMenu", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [0, -260], "size": [720, 220]},
+        "components": [{"type": "Animator", "controller": "anim/bottom_menu.controller.json"}],
+        "children": [
+            {"name": "Bar", "rect": {"anchor": "stretch"},
+             "components": [{"type": "Image", "sprite": "art/kitchen/bottom_bar.svg"}]},
+            {"name": "Buttons", "rect": {"anchor": "stretch"}, "children": [
+                entry("ButtonBackground", -190, "art/cup/backgrounds/00_beach.svg", "ButtonShowPopUpBGClicked"),
+                entry("ButtonPattern", 0, "art/cup/patterns/03_stars.svg", "ButtonShowPopUpPatternClicked"),
+                entry("ButtonSticker", 190, "art/cup/stickers/01_heart.svg", "ButtonShowPopUpStickerClicked"),
+                # Page 2: start the decorating again, or go on to drink with Next.
+                entry("ButtonRestart", 0, "art/ui/icon_back.svg", "ButtonRestartClicked", False),
+                entry("ButtonCamera", -190, "art/cup/stickers/00_star.svg", "ButtonNextMenu", False),
+                entry("ButtonStraw", 190, "art/cup/cup_straw.svg", "ButtonNextMenu", False),
+            ]},
+            arrow("ButtonNext", 306, "icon_next", "ButtonNextMenu"),
+            arrow("ButtonBack", -306, "icon_back", "ButtonBackMenu"),
+        ]}
+
+    canvas = [
+        {"name": "SecondCup", "active": False, "rect": {"anchor": "stretch"},
+         "children": [{"name": "SC_ImgBackground", "rect": {"anchor": "stretch"},
+                       "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg"}]},
+                      cup("SC_")]},
+        {"name": "CupGroup", "rect": {"anchor": "stretch"},
+         "children": [
+             {"name": "ImgBackground", "rect": {"anchor": "stretch"},
+              "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg"}]},
+             {"name": "Counter", "rect": {"pos": [0, -400], "size": [720, 300]},
+              "components": [{"type": "Image", "sprite": "art/cup/counter.svg", "raycastTarget": False}]},
+             {"name": "Saucer", "rect": {"pos": [0, -266], "size": [460, 120]},
+              "components": [{"type": "Image", "sprite": "art/cup/saucer.svg", "raycastTarget": False}]},
+             cup(""),
+         ]},
+        {"name": "Celebration", "active": False, "rect": {"pos": [0, 100], "size": [600, 600]},
+         "components": [{"type": "ParticleSystem", "sprite": "art/ui/sparkle.svg", "looping": False,
+                         "playOnAwake": False, "duration": 1.5, "emissionRate": 20, "burstCount": 40,
+                         "maxParticles": 80, "startLifetime": [1.2, 2.0], "startSpeed": [180, 420],
+                         "startSize": [26, 56], "startColor": "#FFFFFFFF", "endColor": "#FFD45A00",
+                         "gravity": [0, -260], "shapeRadius": 60, "spread": 360, "rotationSpeed": [-180, 180],
+                         "seed": 5}]},
+        {"name": "DrinkButton", "active": False, "rect": {"anchor": "bottom", "pos": [0, 170], "size": [200, 200]},
+         "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg"},
+                        {"type": "CustomButton", "onDown": [{"target": "MainCamera", "method": "SmoothieImageButtonDown"}],
+                         "onUp": [{"target": "MainCamera", "method": "SmoothieImageButtonUp"}]},
+                        {"type": "Animator", "controller": "anim/drink_button.controller.json"}]},
+        bottom,
+        {"name": "Menus", "rect": {"anchor": "stretch"}, "children": [
+            {"template": "RoundButton", "name": "ButtonHome", "rect": {"anchor": "top-left", "pos": [90, -90],
+                                                                        "size": [120, 120]},
+             "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
+             "set": {"Icon": {"rect": {"size": [82, 82]}}}}]},
+        {"name": "PopUps", "rect": {"anchor": "stretch"},
+         "children": [{"template": c[0]} for c in CATEGORIES] +
+                     [{"template": "PopupDrinkAgain"}, {"template": "PopUpAreYouSure"},
+                      {"template": "PopUpMessage"}, {"template": "PopUpDialog"}]},
+        {"template": "BlockAll"},
+    ]
+    return {"objects": [
+        {"name": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#FFF3D6"}, controller]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager"}, {"type": "BlockClicks"}],
+         "children": canvas}]}
+
+
+def drink_surface():
+    """The drink's top: a white ellipse (tinted with the drink) with a soft shine."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="292" height="50" viewBox="0 0 292 50">\n'
+            '<ellipse cx="146" cy="25" rx="143" ry="22" fill="#FFFFFF" stroke="#4A2C5A" stroke-width="3" '
+            'stroke-opacity="0.35"/>\n'
+            '<ellipse cx="110" cy="19" rx="54" ry="7" fill="#FFFFFF" fill-opacity="0.35"/>\n</svg>\n')
+
+
+def main():
+    with open(os.path.join(CONTENT, "art", "cup", "drink_surface.svg"), "w") as f:
+        f.write(drink_surface())
+    for c in CATEGORIES:
+        write_json("templates/%s.json" % c[0], item_popup(*c))
+    write_json("templates/PopupDrinkAgain.json", drink_again_popup())
+    write_json("anim/drink_button.controller.json", {
+        "layers": [{"name": "Base", "default": "Def", "states": [
+            {"name": "Def", "clip": "anim/drink_button_def.clip.json"},
+            {"name": "Pulse", "clip": "anim/pulse.clip.json"}]}]})
+    write_json("anim/drink_button_def.clip.json", {"length": 0.1, "curves": [
+        {"path": "", "component": "Transform", "field": "localScale", "keys": [[0, [1, 1]]]}]})
+    write_json("scenes/CupDecoration.json", scene())
+
+
+if __name__ == "__main__":
+    main()
