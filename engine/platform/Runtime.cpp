@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/RenderSystem.h"
@@ -196,6 +197,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_render = std::make_unique<RenderSystem>(*m_backend);
     m_engine->AddSystem(m_events.get());
     AnimationSystem::Install(*m_engine);
+    PhysicsWorld::Install(*m_engine);
     m_engine->AddSystem(m_particles.get());
     m_engine->AddSystem(m_render.get());
     m_engine->drawThisFrame = m_backend->DrawsEveryFrame();
