@@ -9,6 +9,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/SceneActions.h"
 #include "game/smoothie/Tutorial.h"
 #include "game/state/GameData.h"
 
@@ -78,26 +79,7 @@ void CupDecorationScene::Bind(engine::ClassBuilder<CupDecorationScene>& b) {
 }
 
 namespace {
-void Click() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-}
-void Block(bool on) {
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(on);
-}
-void BlockBriefly() {
-    if (!BlockClicks::Instance) return;
-    BlockClicks::Instance->SetBlockAll(true);
-    BlockClicks::Instance->SetBlockAllDelay(0.5f, false);
-}
-void StopTutorial() {
-    if (Tutorial::Instance) Tutorial::Instance->StopTutorial();
-}
-void SetShown(engine::Ref<engine::CanvasGroup>& cg, bool shown) {
-    if (cg) cg->gameObject()->SetActive(shown);
-}
-void SetAlpha(engine::Ref<engine::CanvasGroup>& cg, float a) {
-    if (cg) cg->alpha = a;
-}
+using A = SceneActions;
 void ShowEntries(std::vector<engine::Ref<engine::GameObject>>& entries, bool firstPage) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i]) entries[i]->SetActive(firstPage ? i < 3 : i >= 3);
@@ -113,34 +95,30 @@ engine::Routine CupDecorationScene::SceneStart() {
     if (SC_CupPatternLine) SC_CupPatternLine->gameObject()->SetActive(false);
     if (ImgSmoothie)
         if (auto* rt = dynamic_cast<engine::RectTransform*>(ImgSmoothie->transform())) drinkPosition = rt->anchoredPosition.y;
-    SetShown(buttonBackCG, false);
-    SetAlpha(buttonNextCG, 0);
+    A::SetShown(buttonBackCG, false);
+    A::SetAlpha(buttonNextCG, 0);
     if (ImgSmoothie) ImgSmoothie->color = GameData::SmoothieColor;
     if (SC_ImgSmoothie) SC_ImgSmoothie->color = GameData::SmoothieColor;
-    Block(true);
+    A::Block(true);
     co_await engine::WaitForSeconds(0.5f);
     if (LevelTransition::Instance) LevelTransition::Instance->ShowScene();
     co_await engine::WaitForSeconds(1);
-    Block(false);
+    A::Block(false);
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
-    SetAlpha(buttonNextCG, 0);
-    SetShown(buttonNextCG, true);
+    A::SetAlpha(buttonNextCG, 0);
+    A::SetShown(buttonNextCG, true);
     ShowEntries(buttonsBottomMenu, true);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await FadeArrows(true, false, true);
     // Decorations become movable here once the transform tool exists.
     co_await engine::WaitForSeconds(1);
-    if (Tutorial::Instance) Tutorial::Instance->ShowTutorial(0);
+    A::ShowTutorial(0);
 }
 
 engine::Routine CupDecorationScene::FadeArrows(bool in, bool back, bool next) {
-    for (float t = 0; t < 1;) {
-        t += 5 * engine::Time::deltaTime;
-        float a = in ? std::min(t, 1.0f) : std::max(1 - t, 0.0f);
-        if (back) SetAlpha(buttonBackCG, a);
-        if (next) SetAlpha(buttonNextCG, a);
-        co_await engine::WaitForEndOfFrame();
-    }
+    engine::Ref<engine::CanvasGroup> b = back ? buttonBackCG : engine::Ref<engine::CanvasGroup>();
+    engine::Ref<engine::CanvasGroup> n = next ? buttonNextCG : engine::Ref<engine::CanvasGroup>();
+    co_await SceneActions::FadeArrows(b, n, in);
 }
 
 // ---- bottom menu ------------------------------------------------------------------------
@@ -158,26 +136,26 @@ void CupDecorationScene::ButtonBackMenu() {
 }
 
 engine::Routine CupDecorationScene::CNextMenu() {
-    Block(true);
+    A::Block(true);
     if (bottomMenu == 0) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         co_await FadeArrows(false, false, true);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         ShowEntries(buttonsBottomMenu, false);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
         co_await engine::WaitForSeconds(0.3f);
-        SetAlpha(buttonBackCG, 0);
-        SetAlpha(buttonNextCG, 0);
-        SetShown(buttonBackCG, true);
-        SetShown(buttonNextCG, true);
+        A::SetAlpha(buttonBackCG, 0);
+        A::SetAlpha(buttonNextCG, 0);
+        A::SetShown(buttonBackCG, true);
+        A::SetShown(buttonNextCG, true);
         co_await FadeArrows(true, true, true);
         bottomMenu = 1;
     } else if (bottomMenu == 1) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         co_await FadeArrows(false, true, true);
-        SetShown(buttonBackCG, false);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonBackCG, false);
+        A::SetShown(buttonNextCG, false);
         engine::GameObject* cup = ImgBackground ? ImgBackground->gameObject()->parent() : nullptr;
         for (float u = 0; u < 1;) {
             u += 2 * engine::Time::deltaTime;
@@ -195,29 +173,29 @@ engine::Routine CupDecorationScene::CNextMenu() {
         }
     }
     co_await engine::WaitForEndOfFrame();
-    Block(false);
-    StopTutorial();
+    A::Block(false);
+    A::StopTutorial();
 }
 
 engine::Routine CupDecorationScene::CPreviousMenu() {
-    Block(true);
+    A::Block(true);
     if (bottomMenu == 1) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         co_await FadeArrows(false, true, true);
-        SetShown(buttonBackCG, false);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonBackCG, false);
+        A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         ShowEntries(buttonsBottomMenu, true);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
         co_await engine::WaitForSeconds(0.3f);
-        SetAlpha(buttonNextCG, 0);
-        SetShown(buttonNextCG, true);
+        A::SetAlpha(buttonNextCG, 0);
+        A::SetShown(buttonNextCG, true);
         co_await FadeArrows(true, false, true);
         bottomMenu = 0;
     }
     co_await engine::WaitForEndOfFrame();
-    Block(false);
-    StopTutorial();
+    A::Block(false);
+    A::StopTutorial();
 }
 
 // ---- pop-ups ----------------------------------------------------------------------------
@@ -244,26 +222,26 @@ void CupDecorationScene::SetStickerButtons() {
 
 void CupDecorationScene::ShowPopUp(engine::GameObject* popUp) {
     if (menuManager && popUp) menuManager->ShowPopUpMenu(popUp);
-    Click();
+    A::Click();
 }
 void CupDecorationScene::ClosePopUp(engine::GameObject* popUp) {
-    StopTutorial();
+    A::StopTutorial();
     if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
-    Click();
+    A::Click();
 }
 
 void CupDecorationScene::ButtonShowPopUpBGClicked() {
-    StopTutorial();
+    A::StopTutorial();
     if (!bSetBGButtons) SetBGButtons();
     ShowPopUp(PopUpBacgrounds.Get());
 }
 void CupDecorationScene::ButtonShowPopUpPatternClicked() {
-    StopTutorial();
+    A::StopTutorial();
     if (!bSetPatternButtons) SetPatternButtons();
     ShowPopUp(PopUpPatterns.Get());
 }
 void CupDecorationScene::ButtonShowPopUpStickerClicked() {
-    StopTutorial();
+    A::StopTutorial();
     if (!bSetStickerButtons) SetStickerButtons();
     ShowPopUp(PopUpStickers.Get());
 }
@@ -271,15 +249,12 @@ void CupDecorationScene::ButtonClosePopUpBGClicked() { ClosePopUp(PopUpBacground
 void CupDecorationScene::ButtonClosePopUpPatternClicked() { ClosePopUp(PopUpPatterns.Get()); }
 void CupDecorationScene::ButtonClosePopUpStickerClicked() { ClosePopUp(PopUpStickers.Get()); }
 
-static void AskForVideo(MenuManager* mm) {
-    // The ads manager offers the video here once it exists; without one no
-    // video can be ready, and the player is told so.
-    engine::Log("Video reward is not available!");
-    if (mm) mm->ShowPopUpMessage("Video not ready", "Your video is not ready! Please try again later.");
-}
+// The ads manager offers the video here once it exists; without one no
+// video can be ready, and the player is told so.
+static void AskForVideo(MenuManager* mm) { A::AskForVideo(mm); }
 
 void CupDecorationScene::ButtonSelectBGClicked(int bg) {
-    StopTutorial();
+    A::StopTutorial();
     if (bg < 0 || static_cast<size_t>(bg) >= GameData::unlockedBackgrounds.size()) return;
     if (GameData::unlockedBackgrounds[static_cast<size_t>(bg)] != 1) {
         videoBGInd = bg;
@@ -291,11 +266,11 @@ void CupDecorationScene::ButtonSelectBGClicked(int bg) {
         if (SC_ImgBackground) SC_ImgBackground->sprite = BackgroundSprites[static_cast<size_t>(bg)];
     }
     if (menuManager && PopUpBacgrounds) menuManager->ClosePopUpMenu(PopUpBacgrounds.Get());
-    Click();
+    A::Click();
 }
 
 void CupDecorationScene::ButtonSelectPatternClicked(int patern) {
-    StopTutorial();
+    A::StopTutorial();
     if (patern < 0 || static_cast<size_t>(patern) >= GameData::unlockedPatterns.size()) return;
     if (GameData::unlockedPatterns[static_cast<size_t>(patern)] != 1) {
         videoPatternInd = patern;
@@ -314,11 +289,11 @@ void CupDecorationScene::ButtonSelectPatternClicked(int patern) {
         if (i < PatternTopLineColors.size()) line->color = PatternTopLineColors[i];
         line->gameObject()->SetActive(true);
     }
-    Click();
+    A::Click();
 }
 
 void CupDecorationScene::ButtonSelectStickerClicked(int stickerInd) {
-    StopTutorial();
+    A::StopTutorial();
     if (stickerInd < 0 || static_cast<size_t>(stickerInd) >= GameData::unlockedStickers.size()) return;
     if (GameData::unlockedStickers[static_cast<size_t>(stickerInd)] != 1) {
         videoStickerInd = stickerInd;
@@ -327,7 +302,7 @@ void CupDecorationScene::ButtonSelectStickerClicked(int stickerInd) {
     }
     if (menuManager && PopUpStickers) menuManager->ClosePopUpMenu(PopUpStickers.Get());
     // The sticker placer puts the new sticker on the cup here once it exists.
-    Click();
+    A::Click();
 }
 
 void CupDecorationScene::UnlockItem() {
@@ -409,8 +384,8 @@ engine::Routine CupDecorationScene::CShowDrinkAgain() {
 }
 
 void CupDecorationScene::ButtonDrinkAgainYesClicked() {
-    BlockBriefly();
-    Click();
+    A::BlockBriefly();
+    A::Click();
     if (menuManager && PopupDrinkAgain) menuManager->ClosePopUpMenu(PopupDrinkAgain.Get());
     if (EscapeButtonManager::EscapeButonFunctionStack.empty())
         EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
@@ -420,8 +395,8 @@ void CupDecorationScene::ButtonDrinkAgainYesClicked() {
 }
 
 void CupDecorationScene::ButtonDrinkAgainNoClicked() {
-    Block(true);
-    Click();
+    A::Block(true);
+    A::Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
     engine::Log("NTERSTITIAL_HOME");
     // The ads manager shows an interstitial here once it exists.
@@ -429,36 +404,32 @@ void CupDecorationScene::ButtonDrinkAgainNoClicked() {
 
 // ---- leaving ----------------------------------------------------------------------------
 
-MenuManager* CupDecorationScene::AreYouSureMenus() const {
-    engine::GameObject* p = PopupAreYouSure ? PopupAreYouSure->parent() : nullptr;
-    p = p ? p->parent() : nullptr;
-    return p ? p->GetComponent<MenuManager>() : nullptr;
-}
+MenuManager* CupDecorationScene::AreYouSureMenus() const { return A::MenusAbove(PopupAreYouSure.Get()); }
 
 void CupDecorationScene::ButtonHomeClicked() {
-    BlockBriefly();
-    Click();
+    A::BlockBriefly();
+    A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ShowPopUpMenu(PopupAreYouSure.Get());
 }
 
 void CupDecorationScene::ButtonHomeYesClicked() {
-    Block(true);
-    Click();
+    A::Block(true);
+    A::Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
     engine::Log("INTERSTITIAL_HOME");
 }
 
 void CupDecorationScene::ButtonHomeNoClicked() {
-    BlockBriefly();
-    Click();
+    A::BlockBriefly();
+    A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ClosePopUpMenu(PopupAreYouSure.Get());
     if (EscapeButtonManager::EscapeButonFunctionStack.empty())
         EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
 }
 
 void CupDecorationScene::ButtonRestartClicked() {
-    Click();
-    Block(true);
+    A::Click();
+    A::Block(true);
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("CupDecoration");
     engine::Log("INTERSTITIAL_RESTART");
 }

@@ -9,6 +9,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/SceneActions.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/Tutorial.h"
 #include "game/state/GameData.h"
@@ -84,31 +85,10 @@ void MixSmoothie::Bind(engine::ClassBuilder<MixSmoothie>& b) {
 
 namespace {
 
-void Click() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-}
-void Block(bool on) {
-    if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(on);
-}
-void BlockBriefly() {
-    if (!BlockClicks::Instance) return;
-    BlockClicks::Instance->SetBlockAll(true);
-    BlockClicks::Instance->SetBlockAllDelay(0.5f, false);
-}
-void StopTutorial() {
-    if (Tutorial::Instance) Tutorial::Instance->StopTutorial();
-}
-void ShowTutorial(int phase) {
-    if (Tutorial::Instance) Tutorial::Instance->ShowTutorial(phase);
-}
+using A = SceneActions;
+
 void SetSize(engine::Component* c, engine::Vec2 size) {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(c->transform())) rt->sizeDelta = size;
-}
-void SetAlpha(engine::Ref<engine::CanvasGroup>& cg, float a) {
-    if (cg) cg->alpha = a;
-}
-void SetShown(engine::Ref<engine::CanvasGroup>& cg, bool shown) {
-    if (cg) cg->gameObject()->SetActive(shown);
 }
 // The item buttons of a category pop-up, in item-index order.
 engine::GameObject* ItemButtons(engine::GameObject* popUp) {
@@ -122,8 +102,8 @@ void MixSmoothie::Start() { StartRoutine("SceneStart", SceneStart()); }
 
 engine::Routine MixSmoothie::SceneStart() {
     if (animButtonNextScene) animButtonNextScene->gameObject()->SetActive(false);
-    SetShown(buttonBackCG, false);
-    SetShown(buttonNextCG, false);
+    A::SetShown(buttonBackCG, false);
+    A::SetShown(buttonNextCG, false);
 
     if (!JuiceImages.empty() && JuiceImages[0])
         if (auto* rt = dynamic_cast<engine::RectTransform*>(JuiceImages[0]->transform())) juiceImageSize = rt->sizeDelta;
@@ -134,18 +114,18 @@ engine::Routine MixSmoothie::SceneStart() {
         SetSize(img.Get(), {juiceImageSize.x, 0});
     }
 
-    Block(true);
+    A::Block(true);
     co_await engine::WaitForSeconds(1);
     if (LevelTransition::Instance) LevelTransition::Instance->ShowScene();
     co_await engine::WaitForSeconds(1);
 
-    Block(false);
+    A::Block(false);
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
     for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
         if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await engine::WaitForSeconds(1);
-    ShowTutorial(0);
+    A::ShowTutorial(0);
 }
 
 // ---- pop-ups ----------------------------------------------------------------------------
@@ -191,7 +171,7 @@ void MixSmoothie::SetVegetablesButtons() {
 }
 
 void MixSmoothie::ButtonShowPopClicked(int popup) {
-    StopTutorial();
+    A::StopTutorial();
     engine::GameObject* target = PopUpFor(popup);
     if (target) {
         switch (popup) {
@@ -204,40 +184,36 @@ void MixSmoothie::ButtonShowPopClicked(int popup) {
         }
         if (menuManager) menuManager->ShowPopUpMenu(target);
     }
-    Click();
+    A::Click();
 }
 
 void MixSmoothie::ButtonClosePopClicked(int popup) {
-    StopTutorial();
+    A::StopTutorial();
     if (engine::GameObject* target = PopUpFor(popup))
         if (menuManager) menuManager->ClosePopUpMenu(target);
-    Click();
+    A::Click();
 }
 
 // ---- choosing ---------------------------------------------------------------------------
 
-void MixSmoothie::AskForVideo() {
-    // The ads manager offers the video here once it exists; without one no
-    // video can be ready, and the player is told so.
-    engine::Log("Video reward is not available!");
-    if (menuManager)
-        menuManager->ShowPopUpMessage("Video not ready", "Your video is not ready! Please try again later.");
-}
+// The ads manager offers the video here once it exists; without one no
+// video can be ready, and the player is told so.
+void MixSmoothie::AskForVideo() { A::AskForVideo(menuManager.Get()); }
 
 void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
                               const std::vector<std::string>& sprites, engine::GameObject* popUp) {
-    StopTutorial();
+    A::StopTutorial();
     if (item < 0 || static_cast<size_t>(item) >= count) return;
     if (unlocked[item] != 1) {
         pendingIndex = item;
         AskForVideo();
         return;
     }
-    Block(true);
+    A::Block(true);
     std::string sprite = static_cast<size_t>(item) < sprites.size() ? sprites[static_cast<size_t>(item)] : "";
     StartRoutine("CreateIngredients", CreateIngredients(ingredientIndex, sprite));
     if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
-    Click();
+    A::Click();
 }
 
 void MixSmoothie::ButtonSelectIceClicked(int ice) {
@@ -262,14 +238,14 @@ void MixSmoothie::ButtonSelectVegetableClicked(int vegetable) {
 }
 
 void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
-    StopTutorial();
+    A::StopTutorial();
     if (juice < 0 || static_cast<size_t>(juice) >= GameData::unlockedJuice.size()) return;
     if (GameData::unlockedJuice[static_cast<size_t>(juice)] != 1) {
         videoJuiceInd = juice;
         AskForVideo();
         return;
     }
-    Block(true);
+    A::Block(true);
     engine::Color c = static_cast<size_t>(juice) < JuiceColors.size() ? JuiceColors[static_cast<size_t>(juice)]
                                                                        : engine::Color::White();
     for (auto& img : JuiceImages) {
@@ -284,7 +260,7 @@ void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
     StartRoutine("ShowJuice", ShowJuice());
     if (menuManager && PopUpJuice) menuManager->ClosePopUpMenu(PopUpJuice.Get());
     bJuice = true;
-    Click();
+    A::Click();
 }
 
 // ---- unlocks ----------------------------------------------------------------------------
@@ -339,72 +315,65 @@ void MixSmoothie::ButtonBackMenu() {
     StartRoutine("CPreviousMenu", CPreviousMenu());
 }
 
-// Fades the chosen arrows in (alpha t) or out (1 - t), five times the frame
-// time per frame, at the end of each frame.
 engine::Routine MixSmoothie::FadeArrows(bool in, bool back, bool next) {
-    for (float t = 0;;) {
-        t = std::min(1.0f, t + engine::Time::deltaTime * 5);
-        float a = in ? t : 1 - t;
-        if (back) SetAlpha(buttonBackCG, a);
-        if (next) SetAlpha(buttonNextCG, a);
-        co_await engine::WaitForEndOfFrame();
-        if (t >= 1) break;
-    }
+    engine::Ref<engine::CanvasGroup> b = back ? buttonBackCG : engine::Ref<engine::CanvasGroup>();
+    engine::Ref<engine::CanvasGroup> n = next ? buttonNextCG : engine::Ref<engine::CanvasGroup>();
+    co_await SceneActions::FadeArrows(b, n, in);
 }
 
 engine::Routine MixSmoothie::CNextMenu() {
-    Block(true);
+    A::Block(true);
     if (bottomMenu == 0) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         co_await FadeArrows(false, false, true);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
             if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i >= 3);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
         co_await engine::WaitForSeconds(0.3f);
-        SetAlpha(buttonBackCG, 0);
-        SetAlpha(buttonNextCG, 0);
-        SetShown(buttonBackCG, true);
-        if (bJuice) SetShown(buttonNextCG, true);
+        A::SetAlpha(buttonBackCG, 0);
+        A::SetAlpha(buttonNextCG, 0);
+        A::SetShown(buttonBackCG, true);
+        if (bJuice) A::SetShown(buttonNextCG, true);
         co_await FadeArrows(true, true, true);
         bottomMenu = 1;
     } else if (bottomMenu == 1) {
         bottomMenu = 2;
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         co_await FadeArrows(false, true, true);
-        SetShown(buttonBackCG, false);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonBackCG, false);
+        A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         StartRoutine("EnableBlender", EnableBlender());
     }
-    Block(false);
-    StopTutorial();
+    A::Block(false);
+    A::StopTutorial();
 }
 
 engine::Routine MixSmoothie::CPreviousMenu() {
-    Block(true);
+    A::Block(true);
     if (bottomMenu != 1) {
-        Block(false);
-        StopTutorial();
+        A::Block(false);
+        A::StopTutorial();
         co_return;
     }
     if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
     co_await FadeArrows(false, true, true);
-    SetShown(buttonBackCG, false);
-    SetShown(buttonNextCG, false);
+    A::SetShown(buttonBackCG, false);
+    A::SetShown(buttonNextCG, false);
     co_await engine::WaitForSeconds(0.2f);
     for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
         if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await engine::WaitForSeconds(0.3f);
-    SetAlpha(buttonNextCG, 0);
-    SetShown(buttonNextCG, true);
+    A::SetAlpha(buttonNextCG, 0);
+    A::SetShown(buttonNextCG, true);
     co_await FadeArrows(true, false, true);
     bottomMenu = 0;
-    Block(false);
-    StopTutorial();
+    A::Block(false);
+    A::StopTutorial();
 }
 
 // ---- blender ----------------------------------------------------------------------------
@@ -440,8 +409,8 @@ engine::Routine MixSmoothie::CreateIngredients(int ingredientIndex, std::string 
     }
     if (bJuice && ingredientsIn == 7) {
         co_await FadeArrows(false, true, true);
-        SetShown(buttonBackCG, false);
-        SetShown(buttonNextCG, false);
+        A::SetShown(buttonBackCG, false);
+        A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
         StartRoutine("EnableBlender", EnableBlender());
@@ -460,8 +429,8 @@ engine::Routine MixSmoothie::ShowJuice() {
     }
     if (buttonNextCG && buttonNextCG->gameObject()->activeSelf()) co_return;
     co_await engine::WaitForSeconds(0.1f);
-    SetAlpha(buttonNextCG, 0);
-    SetShown(buttonNextCG, true);
+    A::SetAlpha(buttonNextCG, 0);
+    A::SetShown(buttonNextCG, true);
     co_await FadeArrows(true, false, true);
 }
 
@@ -487,12 +456,12 @@ void MixSmoothie::MixingOver() {
 }
 
 void MixSmoothie::ButtonNextSceneClicked() {
-    Click();
+    A::Click();
     StartRoutine("LevelCompleted", LevelCompleted());
 }
 
 engine::Routine MixSmoothie::LevelCompleted() {
-    Block(true);
+    A::Block(true);
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->ActionCompleted.Get());
     co_await engine::WaitForSeconds(1);
     StopAllRoutines();
@@ -503,29 +472,25 @@ engine::Routine MixSmoothie::LevelCompleted() {
 // ---- leaving ----------------------------------------------------------------------------
 
 // The question's pop-up controller sits two levels above it (Canvas/PopUps/PopUpAreYouSure).
-MenuManager* MixSmoothie::AreYouSureMenus() const {
-    engine::GameObject* p = PopupAreYouSure ? PopupAreYouSure->parent() : nullptr;
-    p = p ? p->parent() : nullptr;
-    return p ? p->GetComponent<MenuManager>() : nullptr;
-}
+MenuManager* MixSmoothie::AreYouSureMenus() const { return A::MenusAbove(PopupAreYouSure.Get()); }
 
 void MixSmoothie::ButtonHomeClicked() {
-    BlockBriefly();
-    Click();
+    A::BlockBriefly();
+    A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ShowPopUpMenu(PopupAreYouSure.Get());
     if (EscapeButtonManager::EscapeButonFunctionStack.empty())
         EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
 }
 
 void MixSmoothie::ButtonHomeYesClicked() {
-    Block(true);
-    Click();
+    A::Block(true);
+    A::Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
 }
 
 void MixSmoothie::ButtonHomeNoClicked() {
-    BlockBriefly();
-    Click();
+    A::BlockBriefly();
+    A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ClosePopUpMenu(PopupAreYouSure.Get());
     // The way back must still answer the back key.
     if (EscapeButtonManager::EscapeButonFunctionStack.empty())
