@@ -1,5 +1,8 @@
 #include "game/decoration/CupDecorationScene.h"
 
+#include "game/decoration/DecorationTransform.h"
+#include "game/decoration/Stickers.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -39,6 +42,8 @@ void CupDecorationScene::Bind(engine::ClassBuilder<CupDecorationScene>& b) {
     ENGINE_FIELD(b, drinkPosition);
     ENGINE_FIELD(b, drinkStartPosition);
     ENGINE_FIELD(b, DrinkButon);
+    ENGINE_FIELD(b, decTransform);
+    ENGINE_FIELD(b, stickers);
     ENGINE_FIELD(b, SC_ImgBackground);
     ENGINE_FIELD(b, SC_ImgSmoothie);
     ENGINE_FIELD(b, SC_CupPattern);
@@ -100,6 +105,7 @@ engine::Routine CupDecorationScene::SceneStart() {
     if (ImgSmoothie) ImgSmoothie->color = GameData::SmoothieColor;
     if (SC_ImgSmoothie) SC_ImgSmoothie->color = GameData::SmoothieColor;
     A::Block(true);
+    stickers = gameObject()->GetComponent<Stickers>();
     co_await engine::WaitForSeconds(0.5f);
     if (LevelTransition::Instance) LevelTransition::Instance->ShowScene();
     co_await engine::WaitForSeconds(1);
@@ -110,7 +116,7 @@ engine::Routine CupDecorationScene::SceneStart() {
     ShowEntries(buttonsBottomMenu, true);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await FadeArrows(true, false, true);
-    // Decorations become movable here once the transform tool exists.
+    if (decTransform) decTransform->bMoveDecoratins = true;
     co_await engine::WaitForSeconds(1);
     A::ShowTutorial(0);
 }
@@ -136,6 +142,7 @@ void CupDecorationScene::ButtonBackMenu() {
 }
 
 engine::Routine CupDecorationScene::CNextMenu() {
+    if (decTransform) decTransform->bMoveDecoratins = false;
     A::Block(true);
     if (bottomMenu == 0) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
@@ -171,6 +178,7 @@ engine::Routine CupDecorationScene::CNextMenu() {
             DrinkButon->gameObject()->SetActive(true);
             DrinkButon->Play("Pulse");
         }
+        if (decTransform) decTransform->gameObject()->SetActive(false);
     }
     co_await engine::WaitForEndOfFrame();
     A::Block(false);
@@ -178,6 +186,7 @@ engine::Routine CupDecorationScene::CNextMenu() {
 }
 
 engine::Routine CupDecorationScene::CPreviousMenu() {
+    if (decTransform) decTransform->bMoveDecoratins = false;
     A::Block(true);
     if (bottomMenu == 1) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
@@ -191,6 +200,7 @@ engine::Routine CupDecorationScene::CPreviousMenu() {
         A::SetAlpha(buttonNextCG, 0);
         A::SetShown(buttonNextCG, true);
         co_await FadeArrows(true, false, true);
+        if (decTransform) decTransform->bMoveDecoratins = true;
         bottomMenu = 0;
     }
     co_await engine::WaitForEndOfFrame();
@@ -301,7 +311,7 @@ void CupDecorationScene::ButtonSelectStickerClicked(int stickerInd) {
         return;
     }
     if (menuManager && PopUpStickers) menuManager->ClosePopUpMenu(PopUpStickers.Get());
-    // The sticker placer puts the new sticker on the cup here once it exists.
+    if (stickers) stickers->CreateSticker(stickerInd);
     A::Click();
 }
 

@@ -7,8 +7,6 @@
 //   drinking     holding the drink button lowers the drink; drink again or go home
 //   leaving      Home (asks first), Restart
 // The four SC_ images are a second copy of the cup kept in step with the first.
-// Stickers and the transform tool join through `stickers` and `decTransform`
-// once they exist; until then their steps are skipped.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,6 +18,8 @@
 #include "engine/ui/Image.h"
 
 class MenuManager;
+class DecorationTransform;
+class Stickers;
 
 class CupDecorationScene : public engine::Behaviour {
     ENGINE_CLASS(CupDecorationScene, engine::Behaviour)
@@ -41,6 +41,8 @@ public:
     float drinkPosition = -10;
     float drinkStartPosition = -10;
     engine::Ref<engine::Animator> DrinkButon;
+    engine::Ref<DecorationTransform> decTransform;
+    engine::Ref<Stickers> stickers;
     engine::Ref<engine::Image> SC_ImgBackground, SC_ImgSmoothie, SC_CupPattern, SC_CupPatternLine;
     engine::Ref<engine::GameObject> SC_CupStickers;
     engine::Ref<engine::ParticleSystem> psLevelCompleted;

@@ -137,6 +137,39 @@ def cup(prefix):
             ]}
 
 
+def sticker(i, name):
+    """A placed sticker: a picture that the transform tool selects, moves, scales and turns."""
+    return {"name": "Sticker%02d" % i, "rect": {"size": [160, 160]},
+            "components": [{"type": "Image", "sprite": "art/cup/stickers/%s.svg" % name},
+                           {"type": "Rigidbody2D", "bodyType": 1},
+                           {"type": "CircleCollider2D", "radius": 70, "isTrigger": True, "layer": "Decoration"},
+                           {"type": "Decoration"}]}
+
+
+def tool():
+    """The transform tool: a frame with a scale handle, a delete button and a check button."""
+    def handle(name, corner, art, method=None):
+        # Anchored to the frame's corner, so it stays there as the frame grows and shrinks.
+        node = {"name": name, "rect": {"anchor": corner, "size": [84, 84]},
+                "components": [{"type": "Image", "sprite": "art/cup/%s.svg" % art},
+                               {"type": "CircleCollider2D", "radius": 42, "isTrigger": True,
+                                "layer": "DecorationTransform"}]}
+        if method:
+            node["components"].append({"type": "Button", "onClick": [
+                {"target": "Canvas/DecorationTransform", "method": method}]})
+        return node
+    return {"name": "DecorationTransform", "rect": {"size": [200, 200]},
+            "components": [{"type": "CanvasGroup", "alpha": 0, "interactable": False},
+                           {"type": "DecorationTransform", "BoxImage": "./Frame",
+                            "ButtonScale": "./Frame/ButtonScale", "ButtonDelete": "./Frame/ButtonDelete",
+                            "ButtonCheck": "./Frame/ButtonCheck", "canvasGroup": "."}],
+            "children": [{"name": "Frame", "rect": {"size": [200, 200]},
+                          "components": [{"type": "Image", "sprite": "art/cup/tool_frame.svg", "raycastTarget": False}],
+                          "children": [handle("ButtonScale", "bottom-right", "tool_scale"),
+                                       handle("ButtonDelete", "top-left", "tool_delete", "ButtonDeleteClicked"),
+                                       handle("ButtonCheck", "top-right", "tool_check", "ButtonCheckClicked")]}]}
+
+
 def scene():
     with open(os.path.join(CONTENT, "art", "cup", "patterns", "colors.json")) as f:
         line_colors = json.load(f)
@@ -163,7 +196,12 @@ def scene():
         "psLevelCompleted": "Canvas/Celebration",
         "PopupAreYouSure": "Canvas/PopUps/PopUpAreYouSure",
         "PopupDrinkAgain": "Canvas/PopUps/PopupDrinkAgain",
+        "decTransform": "Canvas/DecorationTransform",
     }
+    stickers = {"type": "Stickers",
+                "StickerPrefabs": ["Canvas/Prefabs/Sticker%02d" % i for i in range(len(pictures("stickers")))],
+                "StickersHolder": "Canvas/CupGroup/Stickers",
+                "decorationTransform": "Canvas/DecorationTransform"}
     for popup, holder, *_ in CATEGORIES:
         controller[popup] = "Canvas/PopUps/" + popup
         controller[holder] = "Canvas/PopUps/%s/AnimationHolder/Body/ContentHolder/Buttons" % popup
@@ -219,7 +257,11 @@ def scene():
              {"name": "Saucer", "rect": {"pos": [0, -266], "size": [460, 120]},
               "components": [{"type": "Image", "sprite": "art/cup/saucer.svg", "raycastTarget": False}]},
              cup(""),
+             {"name": "Stickers", "rect": {"pos": [0, -40], "size": [400, 560]}},
          ]},
+        {"name": "Prefabs", "active": False, "rect": {"anchor": "stretch"},
+         "children": [sticker(i, n) for i, n in enumerate(pictures("stickers"))]},
+        tool(),
         {"name": "Celebration", "active": False, "rect": {"pos": [0, 100], "size": [600, 600]},
          "components": [{"type": "ParticleSystem", "sprite": "art/ui/sparkle.svg", "looping": False,
                          "playOnAwake": False, "duration": 1.5, "emissionRate": 20, "burstCount": 40,
@@ -245,7 +287,7 @@ def scene():
         {"template": "BlockAll"},
     ]
     return {"objects": [
-        {"name": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#FFF3D6"}, controller]},
+        {"name": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#FFF3D6"}, controller, stickers]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager"}, {"type": "BlockClicks"}],
          "children": canvas}]}
 

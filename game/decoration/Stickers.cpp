@@ -1,0 +1,63 @@
+#include "game/decoration/Stickers.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/decoration/Decoration.h"
+
+ENGINE_REGISTER(Stickers)
+void Stickers::Bind(engine::ClassBuilder<Stickers>& b) {
+    ENGINE_FIELD(b, StickerPrefabs);
+    ENGINE_FIELD(b, StickersHolder);
+    ENGINE_FIELD(b, decorationTransform);
+    ENGINE_METHOD(b, CreateSticker);
+    ENGINE_METHOD(b, DeleteAllStickers);
+}
+
+namespace {
+// A uniform random point inside the unit circle.
+engine::Vec2 InsideUnitCircle() {
+    static std::mt19937 rng{std::random_device{}()};
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    float r = std::sqrt(u(rng));
+    float a = u(rng) * 6.2831853f;
+    return {r * std::cos(a), r * std::sin(a)};
+}
+}  // namespace
+
+void Stickers::CreateSticker(int stickerIndex) {
+    DecorationTransform* tool = decorationTransform.Get();
+    if (stickerIndex < 0 || stickerIndex >= static_cast<int>(StickerPrefabs.size()) || !StickerPrefabs[stickerIndex] ||
+        !StickersHolder || !tool) {
+        engine::LogError("Stickers.CreateSticker: no sticker " + std::to_string(stickerIndex));
+        return;
+    }
+    if (engine::GameObject* active = tool->ActiveDecoration.Get())
+        if (auto* d = active->GetComponent<Decoration>()) d->DeactivateDecoration();
+
+    engine::GameObject* sticker = engine::Instantiate(StickerPrefabs[stickerIndex].Get(), StickersHolder.Get());
+    sticker->SetActive(true);
+    engine::Transform* t = sticker->transform();
+    t->localScale = {0.7f, 0.7f, 0.7f};
+    engine::Vec2 p = InsideUnitCircle() * 100.0f;
+    t->localPosition = {p.x, p.y, 0};
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) rt->anchoredPosition = p;
+
+    tool->bDecorationJustCreated = true;
+    tool->ResetDecorationTransform();
+    if (auto* d = sticker->GetComponent<Decoration>()) d->decorationTransform = tool;
+    tool->ActiveDecoration = sticker;
+    tool->ShowDecorationTransformTool();
+}
+
+void Stickers::DeleteAllStickers() {
+    if (StickersHolder)
+        for (int i = StickersHolder->childCount() - 1; i >= 0; --i)
+            engine::Destroy(StickersHolder->transform()->GetChild(i)->gameObject());
+    if (DecorationTransform* tool = decorationTransform.Get()) {
+        tool->ActiveDecoration = nullptr;
+        tool->HideDecorationTransformTool();
+    }
+}

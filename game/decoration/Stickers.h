@@ -1,0 +1,21 @@
+// Places stickers on the cup, on the scene controller's object.
+// CreateSticker is called by the scene controller when the player picks one.
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/decoration/DecorationTransform.h"
+
+class Stickers : public engine::Behaviour {
+    ENGINE_CLASS(Stickers, engine::Behaviour)
+public:
+    std::vector<engine::Ref<engine::GameObject>> StickerPrefabs;  // each carries a Decoration
+    engine::Ref<engine::GameObject> StickersHolder;
+    engine::Ref<DecorationTransform> decorationTransform;
+
+    // A copy of StickerPrefabs[stickerIndex] under StickersHolder, selected with the tool
+    // fading in. An index out of range is logged and ignored.
+    void CreateSticker(int stickerIndex);
+    void DeleteAllStickers();
+};
