@@ -39,6 +39,7 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "game/decoration/Stickers.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 
@@ -69,7 +70,7 @@ constexpr int kFps = 60;
 constexpr float kDt = 1.0f / kFps;
 constexpr int kWarmupFrames = 30;
 constexpr int kMeasuredFrames = 60;  // 30 + 60 frames = 1.5 s of game time: Intro leaves at 3 s
-constexpr const char* kScenes[] = {"Intro", "Splash", "HomeScene", "TransitionScene", "MixSmoothie"};
+constexpr const char* kScenes[] = {"Intro", "Splash", "HomeScene", "TransitionScene", "MixSmoothie", "CupDecoration"};
 
 double g_floorNs = 0;  // Floor/ClearPresent of this run, ns per frame
 
@@ -299,6 +300,43 @@ void BM_FullBlender(benchmark::State& state, bool draw) {
     if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
+// The cup with thirty stickers placed on it, the tool shown on the last.
+void BM_ThirtyStickers(benchmark::State& state, bool draw) {
+    std::string error;
+    {
+        Launch launch("CupDecoration");
+        auto seconds = [&](float s) {
+            for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) launch.Frame(false);
+        };
+        Stickers* stickers = nullptr;
+        if (launch.ok) {
+            seconds(3);
+            if (GameObject* cam = GameObject::Find("MainCamera")) stickers = cam->GetComponent<Stickers>();
+        }
+        if (!stickers) {
+            error = "no sticker placer: " + launch.error;
+        } else {
+            for (int i = 0; i < 30; ++i) {
+                stickers->CreateSticker(i % 12);
+                seconds(0.1f);
+            }
+            seconds(1);
+            if (stickers->StickersHolder->childCount() != 30) error = "stickers went missing";
+            for (int i = 0; i < kWarmupFrames; ++i) launch.Frame(true);
+            RenderSystem* rs = launch.runtime.renderer();
+            int rasters0 = rs->Textures().RasterCount();
+            LoopTimer t;
+            for (auto _ : state) launch.Frame(draw);
+            SetCounters(state, t, rs->Renderer(), rs->backend());
+            if (draw) {
+                state.counters["draws"] = rs->drawCallsLastFrame();
+                state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
+            }
+        }
+    }
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+
 void BM_Startup(benchmark::State& state, const std::string& scene) {
     std::string error;
     for (auto _ : state) {
@@ -335,6 +373,11 @@ void Register() {
     for (bool draw : {false, true})
         benchmark::RegisterBenchmark(draw ? "Frame/MixSmoothieFull/draw" : "Frame/MixSmoothieFull/update",
                                      BM_FullBlender, draw)
+            ->Iterations(kMeasuredFrames)
+            ->Unit(benchmark::kMicrosecond);
+    for (bool draw : {false, true})
+        benchmark::RegisterBenchmark(draw ? "Frame/CupDecoration30/draw" : "Frame/CupDecoration30/update",
+                                     BM_ThirtyStickers, draw)
             ->Iterations(kMeasuredFrames)
             ->Unit(benchmark::kMicrosecond);
     for (const char* s : {"Intro", "MixSmoothie"}) {

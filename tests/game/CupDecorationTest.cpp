@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "game/decoration/CupDecorationScene.h"
 
@@ -96,6 +97,52 @@ TEST_F(Cup, DrinkingLowersTheLevelOnlyWhileHeldAndDrinkAgainRefills) {
     cup->ButtonDrinkAgainYesClicked();
     EXPECT_FLOAT_EQ(Level(), -10) << "refilled to the full level, not the one read at the start";
     EXPECT_TRUE(cup->DrinkButon->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A minute of a child dragging stickers about: nothing crashes and none is lost.
+TEST(CupSoak, AMinuteOfDraggingKeepsEveryStickerOnTheCup) {
+    GameWorld w("CupDecoration");
+    w.Seconds(3);
+    auto* cup = GameObject::Find("MainCamera")->GetComponent<CupDecorationScene>();
+    for (int i = 0; i < 6; ++i) {
+        cup->ButtonShowPopUpStickerClicked();
+        w.Seconds(0.5f);
+        cup->ButtonSelectStickerClicked(2 * i);
+        w.Seconds(0.6f);
+    }
+    GameObject* holder = GameObject::Find("Canvas/CupGroup/Stickers");
+    ASSERT_EQ(holder->childCount(), 6);
+    unsigned seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    double end = Time::time + 60;
+    while (Time::time < end) {
+        GameObject* s = holder->GetChild(next(holder->childCount()));
+        Rect r;
+        ASSERT_TRUE(w.runtime.ScreenRectOf(s, r));
+        Vec2 from = r.Center(), to{static_cast<float>(60 + next(420)), static_cast<float>(200 + next(560))};
+        Input::Queue(Input::EventType::PointerDown, from);
+        w.Frames(1);
+        for (int k = 1; k <= 20; ++k) {
+            Input::Queue(Input::EventType::PointerMove, Vec2::Lerp(from, to, k / 20.0f));
+            w.Frames(1);
+        }
+        Input::Queue(Input::EventType::PointerUp, to);
+        w.Frames(10);
+    }
+    EXPECT_EQ(holder->childCount(), 6);
+    for (auto& s : holder->children()) {
+        Vec3 p = s->transform()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_LT(std::fabs(p.x), 2000);
+        EXPECT_LT(std::fabs(p.y), 2000);
+    }
 }
 
 }  // namespace
