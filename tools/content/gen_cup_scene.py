@@ -146,6 +146,15 @@ def sticker(i, name):
                            {"type": "Decoration"}]}
 
 
+def decoration(name, sprite, pos, size):
+    return {"name": name, "rect": {"pos": pos, "size": [size, size]},
+            "components": [{"type": "Image", "sprite": sprite, "preserveAspect": True},
+                           {"type": "Rigidbody2D", "bodyType": 1},
+                           {"type": "CircleCollider2D", "radius": size * 0.42, "isTrigger": True,
+                            "layer": "Decoration"},
+                           {"type": "Decoration"}]}
+
+
 def tool():
     """The transform tool: a frame with a scale handle, a delete button and a check button."""
     def handle(name, corner, art, method=None):
@@ -179,7 +188,7 @@ def scene():
         "buttonNextCG": "Canvas/BottomMenu/ButtonNext", "buttonBackCG": "Canvas/BottomMenu/ButtonBack",
         "buttonsBottomMenu": ["Canvas/BottomMenu/Buttons/" + n for n in
                               ("ButtonBackground", "ButtonPattern", "ButtonSticker",
-                               "ButtonRestart", "ButtonCamera", "ButtonStraw")],
+                               "ButtonRestart", "ButtonClearStickers", "ButtonDrink")],
         "PatternSprites": ["art/cup/patterns/%s.svg" % n for n in pictures("patterns") if n != "colors"],
         "PatternTopLineColors": line_colors,
         "BackgroundSprites": ["art/cup/backgrounds/%s.svg" % n for n in pictures("backgrounds")],
@@ -234,10 +243,10 @@ def scene():
                 entry("ButtonBackground", -190, "art/cup/backgrounds/00_beach.svg", "ButtonShowPopUpBGClicked"),
                 entry("ButtonPattern", 0, "art/cup/patterns/03_stars.svg", "ButtonShowPopUpPatternClicked"),
                 entry("ButtonSticker", 190, "art/cup/stickers/01_heart.svg", "ButtonShowPopUpStickerClicked"),
-                # Page 2: start the decorating again, or go on to drink with Next.
-                entry("ButtonRestart", 0, "art/ui/icon_back.svg", "ButtonRestartClicked", False),
-                entry("ButtonCamera", -190, "art/cup/stickers/00_star.svg", "ButtonNextMenu", False),
-                entry("ButtonStraw", 190, "art/cup/cup_straw.svg", "ButtonNextMenu", False),
+                # Page 2: start the cup afresh, take every sticker off, or go and drink it.
+                entry("ButtonRestart", -190, "art/ui/icon_back.svg", "ButtonRestartClicked", False),
+                entry("ButtonClearStickers", 0, "art/cup/tool_delete.svg", "DeleteAllStickers", False),
+                entry("ButtonDrink", 190, "art/cup/cup_straw.svg", "ButtonNextMenu", False),
             ]},
             arrow("ButtonNext", 306, "icon_next", "ButtonNextMenu"),
             arrow("ButtonBack", -306, "icon_back", "ButtonBackMenu"),
@@ -257,6 +266,11 @@ def scene():
              {"name": "Saucer", "rect": {"pos": [0, -266], "size": [460, 120]},
               "components": [{"type": "Image", "sprite": "art/cup/saucer.svg", "raycastTarget": False}]},
              cup(""),
+             # The scene's own decorations, movable like stickers.
+             {"name": "Decorations", "rect": {"pos": [0, -40], "size": [400, 560]}, "children": [
+                 decoration("OrangeSlice", "art/items/fruits/02_orange_piece.svg", [150, 250], 130),
+                 decoration("Cherry", "art/items/fruits/05_cherry.svg", [-150, 230], 120),
+                 decoration("Strawberry", "art/items/fruits/00_strawberry.svg", [-170, -230], 110)]},
              {"name": "Stickers", "rect": {"pos": [0, -40], "size": [400, 560]}},
          ]},
         {"name": "Prefabs", "active": False, "rect": {"anchor": "stretch"},
