@@ -153,6 +153,12 @@ public:
         runtime.renderer()->Render();
         SDL_RenderFlush(runtime.renderer()->Renderer());
     }
+    // Plays on for `s` seconds of frames, not drawn.
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) Frame(false);
+    }
+    // Warms up, then measures the benchmark's frames with its counters.
+    void Measure(benchmark::State& state, bool draw);
 
     Runtime runtime;
     bool ok = false;
@@ -161,6 +167,20 @@ public:
 private:
     std::filesystem::path m_dir;
 };
+
+void Launch::Measure(benchmark::State& state, bool draw) {
+    for (int i = 0; i < kWarmupFrames; ++i) Frame(true);
+    RenderSystem* rs = runtime.renderer();
+    int rasters0 = rs->Textures().RasterCount();
+    LoopTimer t;
+    for (auto _ : state) Frame(draw);
+    SetCounters(state, t, rs->Renderer(), rs->backend());
+    if (draw) {
+        state.counters["draws"] = rs->drawCallsLastFrame();
+        // Pictures decoded while playing (the cache should have them all from the load).
+        state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
+    }
+}
 
 // ---- floor ------------------------------------------------------------------------------
 
@@ -243,17 +263,7 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene, bool draw)
         if (!launch.ok) {
             error = "start in " + scene + ": " + launch.error;
         } else {
-            for (int i = 0; i < kWarmupFrames; ++i) launch.Frame(true);
-            RenderSystem* rs = launch.runtime.renderer();
-            int rasters0 = rs->Textures().RasterCount();
-            LoopTimer t;
-            for (auto _ : state) launch.Frame(draw);
-            SetCounters(state, t, rs->Renderer(), rs->backend());
-            if (draw) {
-                state.counters["draws"] = rs->drawCallsLastFrame();
-                // Pictures decoded while playing (the cache should have them all from the load).
-                state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
-            }
+            launch.Measure(state, draw);
             if (SceneManager::ActiveSceneName() != scene)
                 error = scene + " left for " + SceneManager::ActiveSceneName() + " while measured";
         }
@@ -266,35 +276,23 @@ void BM_FullBlender(benchmark::State& state, bool draw) {
     std::string error;
     {
         Launch launch("MixSmoothie");
-        auto seconds = [&](float s) {
-            for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) launch.Frame(false);
-        };
         MixSmoothie* mix = nullptr;
         if (launch.ok) {
-            seconds(3.5f);
+            launch.Seconds(3.5f);
             if (GameObject* cam = GameObject::Find("MainCamera")) mix = cam->GetComponent<MixSmoothie>();
         }
         if (!mix) {
             error = "no kitchen: " + launch.error;
         } else {
             mix->ButtonSelectJuiceClicked(0);
-            seconds(2.5f);
+            launch.Seconds(2.5f);
             for (int i = 0; i < 7; ++i) {
                 mix->ButtonSelectFruitClicked(2 * (i % 6));
-                seconds(1.2f);
+                launch.Seconds(1.2f);
             }
-            seconds(4);
+            launch.Seconds(4);
             if (mix->ingredientsIn != 7) error = "the blender holds " + std::to_string(mix->ingredientsIn) + " layers";
-            for (int i = 0; i < kWarmupFrames; ++i) launch.Frame(true);
-            RenderSystem* rs = launch.runtime.renderer();
-            int rasters0 = rs->Textures().RasterCount();
-            LoopTimer t;
-            for (auto _ : state) launch.Frame(draw);
-            SetCounters(state, t, rs->Renderer(), rs->backend());
-            if (draw) {
-                state.counters["draws"] = rs->drawCallsLastFrame();
-                state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
-            }
+            launch.Measure(state, draw);
         }
     }
     if (!error.empty()) state.SkipWithError(error.c_str());
@@ -305,12 +303,9 @@ void BM_ThirtyStickers(benchmark::State& state, bool draw) {
     std::string error;
     {
         Launch launch("CupDecoration");
-        auto seconds = [&](float s) {
-            for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) launch.Frame(false);
-        };
         Stickers* stickers = nullptr;
         if (launch.ok) {
-            seconds(3);
+            launch.Seconds(3);
             if (GameObject* cam = GameObject::Find("MainCamera")) stickers = cam->GetComponent<Stickers>();
         }
         if (!stickers) {
@@ -318,20 +313,11 @@ void BM_ThirtyStickers(benchmark::State& state, bool draw) {
         } else {
             for (int i = 0; i < 30; ++i) {
                 stickers->CreateSticker(i % 12);
-                seconds(0.1f);
+                launch.Seconds(0.1f);
             }
-            seconds(1);
+            launch.Seconds(1);
             if (stickers->StickersHolder->childCount() != 30) error = "stickers went missing";
-            for (int i = 0; i < kWarmupFrames; ++i) launch.Frame(true);
-            RenderSystem* rs = launch.runtime.renderer();
-            int rasters0 = rs->Textures().RasterCount();
-            LoopTimer t;
-            for (auto _ : state) launch.Frame(draw);
-            SetCounters(state, t, rs->Renderer(), rs->backend());
-            if (draw) {
-                state.counters["draws"] = rs->drawCallsLastFrame();
-                state.counters["rasters"] = rs->Textures().RasterCount() - rasters0;
-            }
+            launch.Measure(state, draw);
         }
     }
     if (!error.empty()) state.SkipWithError(error.c_str());
