@@ -212,6 +212,32 @@ class Doc:
 
 
 # --------------------------------------------------------------------------
+# Point lists (shared by the art scripts)
+# --------------------------------------------------------------------------
+
+
+def poly_d(points, closed=True):
+    return "M" + " L".join(pt(p) for p in points) + (" Z" if closed else "")
+
+
+def rot_pts(points, deg, cx=0.0, cy=0.0):
+    a = math.radians(deg)
+    ca, sa = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca)
+            for x, y in points]
+
+
+def move_pts(points, dx, dy):
+    return [(x + dx, y + dy) for x, y in points]
+
+
+def ellipse_pts(cx, cy, rx, ry, n=24, rot=0.0):
+    pts = [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n))
+           for i in range(n)]
+    return rot_pts(pts, rot, cx, cy) if rot else pts
+
+
+# --------------------------------------------------------------------------
 # Geometry
 # --------------------------------------------------------------------------
 

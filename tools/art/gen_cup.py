@@ -48,6 +48,7 @@ sys.dont_write_bytecode = True   # leave tools/art/__pycache__ alone
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_art as g  # noqa: E402
+from gen_art import poly_d, rot_pts, move_pts, ellipse_pts  # noqa: E402
 from gen_art import (  # noqa: E402
     PLUM, PLUM_SOFT, WHITE, HIGHLIGHT_OPACITY,
     PINK, PINK_DARK, PINK_LIGHT, HOT_PINK, PURPLE, RED, RED_DARK, ORANGE,
@@ -81,27 +82,6 @@ def line(d, colour, width, opacity=None, cap="round"):
     """An open stroke with round ends."""
     return path(d, fill="none", stroke=colour, stroke_width=width, stroke_linecap=cap,
                 stroke_linejoin="round", stroke_opacity=opacity)
-
-
-def poly_d(points, closed=True):
-    return "M" + " L".join(pt(p) for p in points) + (" Z" if closed else "")
-
-
-def rot_pts(points, deg, cx=0.0, cy=0.0):
-    a = math.radians(deg)
-    ca, sa = math.cos(a), math.sin(a)
-    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca)
-            for x, y in points]
-
-
-def move_pts(points, dx, dy):
-    return [(x + dx, y + dy) for x, y in points]
-
-
-def ellipse_pts(cx, cy, rx, ry, n=24, rot=0.0):
-    pts = [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n))
-           for i in range(n)]
-    return rot_pts(pts, rot, cx, cy) if rot else pts
 
 
 def heart_pts(cx, cy, size, n=28, rot=0.0):

@@ -28,6 +28,12 @@ sys.dont_write_bytecode = True   # leave tools/art/__pycache__ alone
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_art as g  # noqa: E402
+from gen_art import poly_d, rot_pts, move_pts  # noqa: E402
+
+
+def ellipse_pts(cx, cy, rx, ry, n=28, rot=0.0):
+    """The shared ellipse, a little rounder by default for the small item pictures."""
+    return g.ellipse_pts(cx, cy, rx, ry, n, rot)
 from gen_art import (  # noqa: E402
     PLUM, WHITE, CREAM, CREAM_SHADE, HIGHLIGHT_OPACITY,
     RED, RED_DARK, ORANGE, ORANGE_FLESH, YELLOW, YELLOW_DARK, LEAF, LEAF_DARK, BROWN, GLASS,
@@ -59,27 +65,6 @@ def seg(p, q):
 
 def quad(p, c, q):
     return "M%s Q%s %s" % (pt(p), pt(c), pt(q))
-
-
-def poly_d(points):
-    return "M" + " L".join(pt(p) for p in points) + " Z"
-
-
-def rot_pts(points, deg, cx=0.0, cy=0.0):
-    a = math.radians(deg)
-    ca, sa = math.cos(a), math.sin(a)
-    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca)
-            for x, y in points]
-
-
-def move_pts(points, dx, dy):
-    return [(x + dx, y + dy) for x, y in points]
-
-
-def ellipse_pts(cx, cy, rx, ry, n=28, rot=0.0):
-    pts = [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n))
-           for i in range(n)]
-    return rot_pts(pts, rot, cx, cy) if rot else pts
 
 
 def merged(shapes, sw):
