@@ -29,11 +29,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_art as g  # noqa: E402
 from gen_art import poly_d, rot_pts, move_pts  # noqa: E402
-
-
-def ellipse_pts(cx, cy, rx, ry, n=28, rot=0.0):
-    """The shared ellipse, a little rounder by default for the small item pictures."""
-    return g.ellipse_pts(cx, cy, rx, ry, n, rot)
 from gen_art import (  # noqa: E402
     PLUM, WHITE, CREAM, CREAM_SHADE, HIGHLIGHT_OPACITY,
     RED, RED_DARK, ORANGE, ORANGE_FLESH, YELLOW, YELLOW_DARK, LEAF, LEAF_DARK, BROWN, GLASS,
@@ -42,6 +37,12 @@ from gen_art import (  # noqa: E402
     highlight, Doc, lerp, rounded_poly_d, rounded_poly_points, smooth_d, smooth_points,
     circle_d, star_points, clip_convex, clipped, wave_band, leaf, leaf_d,
 )
+
+
+def ellipse_pts(cx, cy, rx, ry, n=28, rot=0.0):
+    """The shared ellipse, a little rounder by default for the small item pictures."""
+    return g.ellipse_pts(cx, cy, rx, ry, n, rot)
+
 
 OUT = os.path.join(g.DEFAULT_OUT, "items")
 ICON = 140
