@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -48,6 +49,16 @@ public:
     virtual bool PrefInt(const std::string& key, int& out) const = 0;
     virtual bool PrefString(const std::string& key, std::string& out) const = 0;
     virtual bool HasPref(const std::string& key) const = 0;
+    // The ad layer. AdCommand takes the words after "ads" (ScriptDriver.h);
+    // false with the reason when it cannot be done. AdOnScreen names the
+    // full-screen ad on screen ("interstitial", "rewarded") or "none".
+    // AdCloseButton gives the close button's screen rect while it shows.
+    virtual bool AdCommand(const std::vector<std::string>& /*words*/, std::string& error) {
+        error = "this game has no ad layer";
+        return false;
+    }
+    virtual std::string AdOnScreen() const { return "none"; }
+    virtual bool AdCloseButton(Rect& /*screenRect*/) const { return false; }
 };
 
 }  // namespace engine

@@ -122,6 +122,14 @@ bool ScriptCheck::Parse(const std::vector<ScriptToken>& tokens, size_t begin, si
     } else if (word == "quit") {
         out.m_kind = Kind::Quit;
         if (!expect(0, "quit")) return false;
+    } else if (word == "ad") {
+        out.m_kind = Kind::Ad;
+        if (!expect(1, "ad interstitial|rewarded|none")) return false;
+        out.m_arg = arg(0).text;
+        if (arg(0).quoted || (out.m_arg != "interstitial" && out.m_arg != "rewarded" && out.m_arg != "none")) {
+            why = "unknown ad '" + ScriptLexer::Spell(arg(0)) + "' (interstitial, rewarded or none)";
+            return false;
+        }
     } else {
         why = "unknown check '" + word + "'";
         return false;
@@ -195,6 +203,10 @@ ScriptCheck::Result ScriptCheck::EvaluatePlain(const DriverHost& host) const {
         case Kind::Quit: {
             bool q = host.QuitRequested();
             return Make(q, q ? "the game has asked to quit" : "the game has not asked to quit");
+        }
+        case Kind::Ad: {
+            std::string on = host.AdOnScreen();
+            return Make(on == m_arg, on == "none" ? "no full-screen ad is on screen" : "a " + on + " ad is on screen");
         }
     }
     return Error("unknown check");

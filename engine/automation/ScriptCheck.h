@@ -10,6 +10,7 @@
 //   log "..."                        a log line of this run contains the text
 //   url "..."                        the last link the game opened
 //   quit                             the game has asked to quit
+//   ad interstitial|rewarded|none    the full-screen ad on screen now
 //   not CHECK
 // An evaluation holds, does not hold, or cannot be made (a missing object for
 // `inactive`, `text` and `field`, a missing component or field): `not` flips the
@@ -41,7 +42,7 @@ public:
     const std::string& text() const { return m_text; }
 
 private:
-    enum class Kind { Scene, Active, Inactive, Text, Field, Pref, NoPref, Log, Url, Quit };
+    enum class Kind { Scene, Active, Inactive, Text, Field, Pref, NoPref, Log, Url, Quit, Ad };
     Result EvaluatePlain(const DriverHost& host) const;
     Result EvaluateField(GameObject* go) const;
 

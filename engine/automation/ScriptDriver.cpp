@@ -213,6 +213,30 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
                         : "unknown app event '" + cmd.text + "'";
         return false;
     }
+    if (word == "ads") {
+        const char* usage =
+            "ads rewarded|interstitial ready|none|fail [MESSAGE], ads banner ready [HEIGHT]|none|fail [MESSAGE], "
+            "ads next complete|close-early|reward-after-close|duplicate-reward|player, ads close";
+        for (size_t i = 1; i < tokens.size(); ++i) cmd.words.push_back(tokens[i].text);
+        const auto& w = cmd.words;
+        cmd.kind = Kind::Ads;
+        bool ok = false;
+        if (w.size() == 1 && w[0] == "close") {
+            cmd.kind = Kind::AdsClose;
+            ok = true;
+        } else if (w.size() >= 2 && (w[0] == "rewarded" || w[0] == "interstitial" || w[0] == "banner")) {
+            bool banner = w[0] == "banner";
+            double px = 0;
+            ok = (w[1] == "none" && w.size() == 2) || (w[1] == "fail" && w.size() <= 3) ||
+                 (w[1] == "ready" && (w.size() == 2 || (banner && w.size() == 3 &&
+                                                        ScriptValue::ParseNumber(w[2], px) && px >= 1 && px <= 4096)));
+        } else if (w.size() == 2 && w[0] == "next") {
+            ok = w[1] == "complete" || w[1] == "close-early" || w[1] == "reward-after-close" ||
+                 w[1] == "duplicate-reward" || w[1] == "player";
+        }
+        if (!ok) why = w.empty() ? "missing argument: " + std::string(usage) : "bad ads command: " + std::string(usage);
+        return ok;
+    }
     if (word == "clock") {
         cmd.kind = Kind::Clock;
         if (!expect(1, 1, "clock YYYY-MM-DDTHH:MM:SS")) return false;
@@ -385,6 +409,26 @@ bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& o
             host.AppEvent(cmd.text);
             if (cmd.text != "quit") host.StepFrame();
             return true;
+        case Kind::Ads:
+            if (!host.AdCommand(cmd.words, reason)) return false;
+            out << cmd.source << "\n";
+            return true;
+        case Kind::AdsClose: {
+            Rect rect;
+            if (!host.AdCloseButton(rect)) {
+                std::string on = host.AdOnScreen();
+                reason = on == "none" ? "no full-screen ad is on screen"
+                                      : "the " + on + " ad shows no close button yet";
+                return false;
+            }
+            Vec2 p = rect.Center();
+            Input::Queue(E::PointerDown, p);
+            host.StepFrame();
+            Input::Queue(E::PointerUp, p);
+            host.StepFrame();
+            out << "ads close\n";
+            return true;
+        }
         case Kind::Clock:
             CalendarClock::Set(cmd.clock);
             out << "clock " << cmd.text << "\n";

@@ -12,6 +12,13 @@
 //   circle TARGET [over S]        press at centre + radius, one turn a second around the centre (1 s), release
 //   key back
 //   app pause | resume | focus off | focus on | quit
+//   ads rewarded|interstitial ready|none|fail [MESSAGE]
+//                                 what the ad network answers to loads from now on (none: no
+//                                 answer yet; a load waiting for one is answered when it comes)
+//   ads banner ready [HEIGHT]|none|fail [MESSAGE]   HEIGHT in pixels (default: the adaptive one)
+//   ads next complete|close-early|reward-after-close|duplicate-reward|player
+//                                 how the next full-screen ad ends by itself (player: it waits)
+//   ads close                     a tap on the close button of the ad on screen
 //   clock YYYY-MM-DDTHH:MM:SS
 //   expect CHECK
 //   screenshot FILE.png           parent folders are created
@@ -45,7 +52,9 @@ public:
     int Run(DriverHost& host, std::ostream& out);
 
 private:
-    enum class Kind { Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, KeyBack, App, Clock, Expect, Screenshot, Dump };
+    enum class Kind {
+        Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, KeyBack, App, Ads, AdsClose, Clock, Expect, Screenshot, Dump
+    };
     struct Command {
         int line = 0;
         std::string source;  // the line as written, trimmed
@@ -57,6 +66,7 @@ private:
         ScriptCheck check;
         Vec2 point;        // drag: the canvas end point
         std::string text;  // app event, screenshot file, clock text
+        std::vector<std::string> words;  // ads
         std::time_t clock = 0;
     };
     static bool ParseCommand(const std::vector<ScriptToken>& tokens, Command& cmd, std::string& why);

@@ -455,6 +455,18 @@ void Engine::Frame(float dt) {
     ApplySceneLoad();
 }
 
+void Engine::PausedFrame(float dt) {
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = 0;
+    Time::realtimeSinceStartup += dt;
+    Input::BeginFrame();
+    for (auto* s : m_systems) s->WhilePaused();
+    if (drawThisFrame) {
+        for (auto* s : m_systems) s->Draw();
+        if (onDraw) onDraw();
+    }
+}
+
 // ---- SceneManager -----------------------------------------------------------------------
 
 bool SceneManager::LoadScene(const std::string& name) {

@@ -37,6 +37,8 @@ public:
     virtual void Animate() {}
     virtual void Draw() {}
     virtual void OnSceneUnloading() {}
+    // Each frame while the application is paused (PausedFrame), after input.
+    virtual void WhilePaused() {}
 };
 
 // Builds the objects of a scene by name; supplied by the scene-file loader.
@@ -62,6 +64,11 @@ public:
 
     // Runs one frame of dt seconds of real time.
     void Frame(float dt);
+    // A frame while the application is paused (in the background, or under a
+    // full-screen ad): real time advances and input is read, but game time,
+    // updates, routines, delayed calls and animations stand still; the
+    // systems' WhilePaused hooks run and the frame is drawn when asked.
+    void PausedFrame(float dt);
     // Loads a scene now (start-up and tests); the normal path is SceneManager::LoadScene.
     bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
 

@@ -257,6 +257,7 @@ void RenderSystem::Render() {
     }
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);
+    if (overlay) overlay();
 }
 
 void RenderSystem::DrawWorld() {

@@ -22,6 +22,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     SDL_Renderer* Renderer() const { return m_backend.Renderer(); }
     Backend& backend() { return m_backend; }
     Color defaultBackground{0.99f, 0.95f, 0.88f, 1};
+    // Drawn after every canvas, in screen pixels (the ad layer); part of every
+    // frame and screenshot.
+    std::function<void()> overlay;
     int drawCallsLastFrame() const { return m_drawCalls; }
 
 private:

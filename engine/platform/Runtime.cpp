@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/ads/AdObjects.h"
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdLayerPainter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/RenderSystem.h"
@@ -183,18 +186,33 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     if (!m_backend->Init(cfg, error)) return false;
     m_backend->onAppEvent = [this](Backend::AppEvent e) {
         switch (e) {
-            case Backend::AppEvent::FocusLost: m_engine->NotifyApplication(1, false); break;
-            case Backend::AppEvent::FocusGained: m_engine->NotifyApplication(1, true); break;
+            case Backend::AppEvent::FocusLost:
+                if (!m_adOnScreen) m_engine->NotifyApplication(1, false);
+                break;
+            case Backend::AppEvent::FocusGained:
+                if (!m_adOnScreen) m_engine->NotifyApplication(1, true);
+                break;
             case Backend::AppEvent::Paused: Pause(true); break;
             case Backend::AppEvent::Resumed: Pause(false); break;
         }
     };
     AudioSystem::Init(m_options.headless);
 
+    // The ad network: a windowed game fills every ad; headless and scripted
+    // runs fill nothing until told to, so they play the same on every run.
+    bool fills = !m_options.headless && m_options.script.empty();
+    m_ads = std::make_unique<HouseAdNetwork>(m_options.content, fills ? HouseAdSettings::Filling() : HouseAdSettings{});
+    m_ads->openLink = [](const std::string& link) { Application::OpenURL(link); };
+    MobileAds::SetNetwork(m_ads.get());
+
     m_events = std::make_unique<EventSystem>();
     SpriteRaycaster::Install(*m_events);  // world pictures with a SpriteHitArea take touches
+    m_events->overlayTakes = [this](Vec2 p) { return m_ads->TakesPointerAt(p); };
     m_particles = std::make_unique<ParticleSimulation>();
     m_render = std::make_unique<RenderSystem>(*m_backend);
+    m_adPainter = std::make_unique<AdLayerPainter>(*m_render);
+    m_render->overlay = [this] { m_ads->Paint(*m_adPainter); };
+    m_engine->AddSystem(m_ads.get());  // the delivery point of ad notices: right after input
     m_engine->AddSystem(m_events.get());
     AnimationSystem::Install(*m_engine);
     PhysicsWorld::Install(*m_engine);
@@ -231,6 +249,9 @@ void Runtime::Shutdown() {
     m_shutDown = true;
     if (m_engine && m_started) m_engine->NotifyApplication(2, true);
     m_engine.reset();  // scenes unload before the systems they use go away
+    MobileAds::SetNetwork(nullptr);
+    m_adPainter.reset();
+    m_ads.reset();
     m_render.reset();
     m_events.reset();
     m_particles.reset();
@@ -246,7 +267,38 @@ void Runtime::Shutdown() {
 void Runtime::Pause(bool paused) {
     if (m_paused == paused) return;
     m_paused = paused;
+    NotifyPause();
+}
+
+void Runtime::NotifyPause() {
+    bool paused = m_paused || m_adOnScreen;
+    if (paused == m_notifiedPause) return;
+    m_notifiedPause = paused;
     m_engine->NotifyApplication(0, paused);
+}
+
+// A full-screen ad takes the screen as another app would: the game loses
+// focus and is paused; when it goes, the game is resumed and regains focus.
+void Runtime::SyncAdPause() {
+    bool up = m_ads && m_ads->FullScreenAd().has_value();
+    if (up == m_adOnScreen) return;
+    if (up) {
+        m_engine->NotifyApplication(1, false);
+        m_adOnScreen = true;
+        NotifyPause();
+    } else {
+        m_adOnScreen = false;
+        NotifyPause();
+        m_engine->NotifyApplication(1, true);
+    }
+}
+
+void Runtime::Frame(float dt) {
+    SyncAdPause();
+    if (m_paused || m_adOnScreen)
+        m_engine->PausedFrame(dt);
+    else
+        m_engine->Frame(dt);
 }
 
 // ---- frame loops ------------------------------------------------------------------------
@@ -254,7 +306,7 @@ void Runtime::Pause(bool paused) {
 void Runtime::StepFrame() {
     if (QuitRequested()) return;
     m_backend->NewFrame();
-    m_engine->Frame(FrameTime());
+    Frame(FrameTime());
 }
 
 bool Runtime::QuitRequested() const {
@@ -275,7 +327,8 @@ int Runtime::RunWindow() {
         last = now;
         dt = std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not a jump in game time
         m_backend->NewFrame();
-        m_engine->Frame(dt);
+        Frame(dt);
+        if (m_paused && !m_adOnScreen) SDL_Delay(10);  // in the background: nothing to draw
     }
     return 0;
 }
@@ -366,5 +419,63 @@ bool Runtime::PrefString(const std::string& key, std::string& out) const {
 }
 
 bool Runtime::HasPref(const std::string& key) const { return Prefs::HasKey(key); }
+
+bool Runtime::AdCommand(const std::vector<std::string>& w, std::string& error) {
+    if (!m_ads) {
+        error = "the ad layer is not running";
+        return false;
+    }
+    auto format = [](const std::string& f, AdFormat& out) {
+        if (f == "interstitial") out = AdFormat::Interstitial;
+        else if (f == "rewarded") out = AdFormat::Rewarded;
+        else if (f == "banner") out = AdFormat::Banner;
+        else return false;
+        return true;
+    };
+    AdFormat f;
+    if (w.size() >= 2 && format(w[0], f)) {
+        const std::string& what = w[1];
+        if (what == "ready" || what == "none") {
+            if (f == AdFormat::Banner && what == "ready" && w.size() == 3) {
+                char* end = nullptr;
+                float px = std::strtof(w[2].c_str(), &end);
+                if (w[2].empty() || *end || !(px > 0 && px <= 4096)) {
+                    error = "banner height '" + w[2] + "' is not a number of pixels from 1 to 4096";
+                    return false;
+                }
+                m_ads->SetBannerPixels(px);
+            } else if (w.size() != 2) {
+                error = "too many words";
+                return false;
+            }
+            m_ads->SetAnswer(f, what == "ready" ? AdAnswer::Ready : AdAnswer::None);
+            return true;
+        }
+        if (what == "fail" && w.size() <= 3) {
+            m_ads->SetAnswer(f, AdAnswer::Fail, w.size() == 3 ? w[2] : "No fill");
+            return true;
+        }
+    } else if (w.size() == 2 && w[0] == "next") {
+        static const std::pair<const char*, AdEnding> endings[] = {
+            {"complete", AdEnding::Complete}, {"close-early", AdEnding::CloseEarly},
+            {"reward-after-close", AdEnding::RewardAfterClose}, {"duplicate-reward", AdEnding::DuplicateReward},
+            {"player", AdEnding::Player}};
+        for (auto& [name, e] : endings)
+            if (w[1] == name) {
+                m_ads->SetNextEnding(e);
+                return true;
+            }
+    }
+    error = "expected ads rewarded|interstitial ready|none|fail [MESSAGE], ads banner ready [HEIGHT]|none|fail "
+            "[MESSAGE], ads next complete|close-early|reward-after-close|duplicate-reward|player, or ads close";
+    return false;
+}
+
+std::string Runtime::AdOnScreen() const {
+    auto f = m_ads ? m_ads->FullScreenAd() : std::nullopt;
+    return f ? AdFormatName(*f) : "none";
+}
+
+bool Runtime::AdCloseButton(Rect& screenRect) const { return m_ads && m_ads->CloseButtonRect(screenRect); }
 
 }  // namespace engine

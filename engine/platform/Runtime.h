@@ -10,6 +10,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/automation/DriverHost.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,8 @@ namespace engine {
 class Backend;
 class RenderSystem;
 class EventSystem;
+class HouseAdNetwork;
+class AdLayerPainter;
 
 struct RuntimeOptions {
     bool headless = false;
@@ -55,6 +58,7 @@ public:
     Engine& engine() { return *m_engine; }
     SceneLoader& loader() { return *m_loader; }
     RenderSystem* renderer() { return m_render.get(); }
+    HouseAdNetwork* ads() { return m_ads.get(); }
     const RuntimeOptions& options() const { return m_options; }
 
     // DriverHost
@@ -73,12 +77,21 @@ public:
     bool PrefInt(const std::string& key, int& out) const override;
     bool PrefString(const std::string& key, std::string& out) const override;
     bool HasPref(const std::string& key) const override;
+    bool AdCommand(const std::vector<std::string>& words, std::string& error) override;
+    std::string AdOnScreen() const override;
+    bool AdCloseButton(Rect& screenRect) const override;
 
 private:
     int RunWindow();
     int RunHeadless();
     int RunScript();
     void Pause(bool paused);
+    // One frame: a paused one while the app is in the background or a
+    // full-screen ad is up (with the pause and focus notifications at the
+    // changes), else a running one.
+    void Frame(float dt);
+    void SyncAdPause();
+    void NotifyPause();
 
     RuntimeOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -87,9 +100,13 @@ private:
     std::unique_ptr<RenderSystem> m_render;
     std::unique_ptr<EventSystem> m_events;
     std::unique_ptr<EngineSystem> m_particles;
+    std::unique_ptr<HouseAdNetwork> m_ads;
+    std::unique_ptr<AdLayerPainter> m_adPainter;
     bool m_started = false;
     bool m_shutDown = false;
-    bool m_paused = false;
+    bool m_paused = false;        // the app is in the background
+    bool m_adOnScreen = false;    // a full-screen ad covers the game
+    bool m_notifiedPause = false; // what the components were last told
 };
 
 }  // namespace engine

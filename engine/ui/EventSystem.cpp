@@ -122,6 +122,7 @@ GameObject* EventSystem::RaycastUI(Vec2 screenPoint) const {
 }
 
 GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
+    if (overlayTakes && overlayTakes(screenPoint)) return nullptr;
     if (GameObject* ui = RaycastUI(screenPoint)) return ui;
     if (m_worldRaycasters.empty()) return nullptr;
     Vec2 world = Camera::ScreenToWorld(screenPoint);

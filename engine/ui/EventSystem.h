@@ -45,6 +45,9 @@ public:
 
     // Off: no events are sent (touches are ignored).
     bool sendEvents = true;
+    // A layer drawn above every canvas (the ad layer) that takes the touches
+    // at the points it answers true for: nothing below gets them.
+    std::function<bool(Vec2 screenPoint)> overlayTakes;
 
     // Returns an id for RemoveWorldRaycaster.
     int AddWorldRaycaster(WorldRaycaster f);
