@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/EscapeButtonManager.h"
@@ -259,8 +260,6 @@ void CupDecorationScene::ButtonClosePopUpBGClicked() { ClosePopUp(PopUpBacground
 void CupDecorationScene::ButtonClosePopUpPatternClicked() { ClosePopUp(PopUpPatterns.Get()); }
 void CupDecorationScene::ButtonClosePopUpStickerClicked() { ClosePopUp(PopUpStickers.Get()); }
 
-// The ads manager offers the video here once it exists; without one no
-// video can be ready, and the player is told so.
 static void AskForVideo(MenuManager* mm) { A::AskForVideo(mm); }
 
 void CupDecorationScene::ButtonSelectBGClicked(int bg) {
@@ -409,7 +408,7 @@ void CupDecorationScene::ButtonDrinkAgainNoClicked() {
     A::Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
     engine::Log("NTERSTITIAL_HOME");
-    // The ads manager shows an interstitial here once it exists.
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAdMob();
 }
 
 // ---- leaving ----------------------------------------------------------------------------
@@ -442,4 +441,5 @@ void CupDecorationScene::ButtonRestartClicked() {
     A::Block(true);
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("CupDecoration");
     engine::Log("INTERSTITIAL_RESTART");
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAdMob();
 }

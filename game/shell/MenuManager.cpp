@@ -1,10 +1,14 @@
 #include "game/shell/MenuManager.h"
 
+#include <charconv>
+
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
 #include "game/audio/SoundManager.h"
@@ -20,7 +24,6 @@ void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
     ENGINE_FIELD(b, ratePopUp);
     ENGINE_FIELD(b, dailyaReward);
     ENGINE_FIELD(b, BlockAll);
-    ENGINE_FIELD(b, privacyPolicyLink);
     ENGINE_METHOD(b, ShowPopUpMenu);
     ENGINE_METHOD(b, ClosePopUpMenu);
     ENGINE_METHOD(b, ClosePopUpMenuEsc);
@@ -45,18 +48,34 @@ static constexpr const char* kDialogText = "PopUps/PopUpDialog/AnimationHolder/B
 void MenuManager::Awake() { Instance = this; }
 
 void MenuManager::Start() {
-    // The ads manager's banner height is logged and applied here once it exists.
+    AdsManager* ads = AdsManager::Instance();
+    if (ads) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, AdsManager::bannerHeight);
+        engine::Log(std::string(buf, r.ptr));
+        ads->RefreshUIBannerHeight();
+    }
     activeMenu = "";
     bool home = engine::SceneManager::ActiveSceneName() == "HomeScene";
     if (home) {
         ratePopUp = gameObject()->FindChild("PopUps/PopUpRate");
         if (engine::GameObject* reward = gameObject()->FindChild("PopUps/DailyReward"))
             dailyaReward = reward->GetComponent<DailyRewards>();
+        // The more-games button hides the banner (beside what the scene binds to it).
+        if (engine::GameObject* more = engine::GameObject::Find("ButtonScriptMoreGames"))
+            if (auto* b = more->GetComponent<engine::Button>())
+                b->onClick.AddListener([] {
+                    if (AdsManager* a = AdsManager::Instance()) a->HideBanner(true);
+                });
     }
     for (auto& o : disabledObjects)
         if (o) o->SetActive(false);
-    // Later visits show the promotion interstitial here once the promotion layer exists.
-    if (home && bFirstLoadMainScene) StartRoutine("DelayStartMainScene", DelayStartMainScene());
+    if (home && bFirstLoadMainScene) {
+        StartRoutine("DelayStartMainScene", DelayStartMainScene());
+    } else if (home) {
+        // Later visits: the banner goes; the promotion interstitial shows here once the promotion layer exists.
+        if (ads) ads->HideBanner(true);
+    }
 }
 
 engine::Routine MenuManager::DelayStartMainScene() {
@@ -155,7 +174,8 @@ void MenuManager::btnClicked_PlaySound() {
 }
 
 void MenuManager::OpenPrivacyPolicyLink() {
-    if (!privacyPolicyLink.empty()) engine::Application::OpenURL(privacyPolicyLink);
+    AdsManager* ads = AdsManager::Instance();
+    if (ads && !ads->privacyPolicyLink.empty()) engine::Application::OpenURL(ads->privacyPolicyLink);
 }
 
 void MenuManager::EnableObject(engine::GameObject* go) {

@@ -50,9 +50,6 @@ public:
 
     engine::Routine DelayStartMainScene();
 
-    // Where OpenPrivacyPolicyLink goes until the ads manager provides its link.
-    std::string privacyPolicyLink;
-
 private:
     void SetText(const char* path, const std::string& text);
     engine::GameObject* Panel(const char* path) const;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/MenuManager.h"
@@ -33,6 +34,11 @@ void SceneActions::ShowTutorial(int phase) {
 }
 
 void SceneActions::AskForVideo(MenuManager* menus) {
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->IsVideoRewardAvailable();
+        return;
+    }
+    // No ads manager (a scene started on its own): no video can be ready.
     engine::Log("Video reward is not available!");
     if (menus) menus->ShowPopUpMessage("Video not ready", "Your video is not ready! Please try again later.");
 }

@@ -14,7 +14,8 @@ struct SceneActions {
     static void BlockBriefly();
     static void StopTutorial();
     static void ShowTutorial(int phase);
-    // What a locked item does until a rewarded video can be offered: tells the player none is ready.
+    // A locked item was tapped (its index is pending): the ads manager offers a
+    // video or says none is ready.
     static void AskForVideo(MenuManager* menus);
     // The pop-up controller two levels above a pop-up (Canvas/PopUps/PopUpX).
     static MenuManager* MenusAbove(engine::GameObject* popUp);

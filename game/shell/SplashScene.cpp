@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
+#include "game/ads/AdsManager.h"
 
 ENGINE_REGISTER(SplashScene)
 void SplashScene::Bind(engine::ClassBuilder<SplashScene>& b) {
@@ -21,7 +22,7 @@ void SplashScene::Start() {
     appStartedNumber = engine::Prefs::HasKey("appStartedNumber") ? engine::Prefs::GetInt("appStartedNumber", 0) + 1 : 1;
     engine::Prefs::SetInt("appStartedNumber", appStartedNumber);
     StartRoutine("LoadScene", LoadScene());
-    // The ads manager is initialised here once it exists.
+    if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
 }
 
 engine::Routine SplashScene::LoadScene() {

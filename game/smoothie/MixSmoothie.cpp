@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/EscapeButtonManager.h"
@@ -196,8 +197,6 @@ void MixSmoothie::ButtonClosePopClicked(int popup) {
 
 // ---- choosing ---------------------------------------------------------------------------
 
-// The ads manager offers the video here once it exists; without one no
-// video can be ready, and the player is told so.
 void MixSmoothie::AskForVideo() { A::AskForVideo(menuManager.Get()); }
 
 void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
@@ -466,7 +465,7 @@ engine::Routine MixSmoothie::LevelCompleted() {
     co_await engine::WaitForSeconds(1);
     StopAllRoutines();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("CupDecoration");
-    // The ads manager shows an interstitial here once it exists.
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 
 // ---- leaving ----------------------------------------------------------------------------

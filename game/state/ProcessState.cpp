@@ -1,6 +1,8 @@
 #include "game/state/ProcessState.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/ads/DailyRewards.h"
+#include "game/ads/FakeLoading.h"
 #include "game/ads/Rate.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/EscapeButtonManager.h"
@@ -21,4 +23,10 @@ void ProcessState::Reset() {
     EscapeButtonManager::EscapeButonFunctionStack.clear();
     GameData::ResetForNewProcess();
     DragItem::OneItemEnabledNo = -1;
+    AdsManager::rewardPlayer = false;
+    AdsManager::bannerHeight = 0;
+    AdsManager::allowBannerShowing = true;
+    FakeLoading::showFakeLoading = false;
+    FakeLoading::fakeLoadingCurrentlyActive = false;
+    FakeLoading::fakeLoadingRemovalTimer = 2;
 }

@@ -290,10 +290,13 @@ def scene():
                         {"type": "Animator", "controller": "anim/drink_button.controller.json"}]},
         bottom,
         {"name": "Menus", "rect": {"anchor": "stretch"}, "children": [
-            {"template": "RoundButton", "name": "ButtonHome", "rect": {"anchor": "top-left", "pos": [90, -90],
-                                                                        "size": [120, 120]},
-             "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
-             "set": {"Icon": {"rect": {"size": [82, 82]}}}}]},
+            # The bar of top buttons moves down under the banner ad.
+            {"name": "TopButtonsHolder", "rect": {"anchor": "stretch-top", "pivot": [0.5, 1], "size": [0, 200]},
+             "children": [
+                 {"template": "RoundButton", "name": "ButtonHome",
+                  "rect": {"anchor": "top-left", "pos": [90, -90], "size": [120, 120]},
+                  "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
+                  "set": {"Icon": {"rect": {"size": [82, 82]}}}}]}]},
         {"name": "PopUps", "rect": {"anchor": "stretch"},
          "children": [{"template": c[0]} for c in CATEGORIES] +
                      [{"template": "PopupDrinkAgain"}, {"template": "PopUpAreYouSure"},
