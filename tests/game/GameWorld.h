@@ -41,7 +41,7 @@ enum class DailyRewardToday { Collected, Due };
 class GameWorld {
 public:
     explicit GameWorld(const std::string& scene = "Intro", int fps = 60, std::filesystem::path dataDir = {},
-                       DailyRewardToday reward = DailyRewardToday::Collected) {
+                       DailyRewardToday reward = DailyRewardToday::Collected, engine::Vec2 size = {540, 960}) {
         ResetGameStatics();
         m_dataDir = dataDir.empty() ? FreshDataDir(scene) : dataDir;
         if (reward == DailyRewardToday::Collected) {
@@ -58,6 +58,8 @@ public:
         o.fps = fps;
         o.scene = scene;
         o.dataDir = m_dataDir.string();
+        o.width = static_cast<int>(size.x);
+        o.height = static_cast<int>(size.y);
         std::string error;
         started = runtime.Start(o, error);
         EXPECT_TRUE(started) << error;
