@@ -89,7 +89,7 @@ bool HouseAdCatalogue::Parse(const std::string& text, std::string& error) {
             ok = false;
             why = "a picture path leaves the content folder";
         }
-        if (ok && !Color::FromHex(color.c_str(), ad.color)) {
+        if (ok && (color.size() != 7 || !Color::FromHex(color.c_str(), ad.color))) {  // FromHex also takes #RRGGBBAA
             ok = false;
             why = "\"color\" is not #RRGGBB";
         }

@@ -30,7 +30,9 @@ HouseAdSettings HouseAdSettings::Filling() {
 }
 
 HouseAdNetwork::HouseAdNetwork(std::string contentRoot, HouseAdSettings settings)
-    : m_settings(std::move(settings)), m_contentRoot(std::move(contentRoot)), m_worker(std::make_unique<AdWorker>()) {}
+    : m_settings(std::move(settings)), m_contentRoot(std::move(contentRoot)), m_worker(std::make_unique<AdWorker>()) {
+    Configure([](HouseAdSettings&) {});  // the same limits as settings changed later
+}
 
 HouseAdNetwork::~HouseAdNetwork() { m_worker.reset(); }
 
