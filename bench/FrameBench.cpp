@@ -7,6 +7,7 @@
 //   Floor/EmptyScene/draw        the same, then RenderSystem::Render
 //   Frame/<Scene>/update         Runtime::StepFrame (headless: no drawing)
 //   Frame/<Scene>/draw           Runtime::StepFrame, then RenderSystem::Render
+//   Frame/Ad<Kind>/…             the kitchen under the banner, an interstitial or a rewarded video
 //   Startup/<Scene>              Runtime::Start + the first StepFrame + Render
 //
 // Counters: x_floor = time per frame / Floor/ClearPresent; allocs = C++ heap
@@ -39,6 +40,8 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ads/HouseAdNetwork.h"
+#include "game/ads/AdsManager.h"
 #include "game/decoration/Stickers.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
@@ -323,6 +326,37 @@ void BM_ThirtyStickers(benchmark::State& state, bool draw) {
     if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
+// The kitchen with every ad format filled: the banner across the top, and
+// optionally a full-screen ad on screen (paused frames under it).
+enum class AdUp { Banner, Interstitial, Rewarded };
+void BM_Ads(benchmark::State& state, AdUp up, bool draw) {
+    std::string error;
+    {
+        Launch launch("MixSmoothie");
+        AdsManager* ads = launch.ok ? AdsManager::Instance() : nullptr;
+        if (!ads) {
+            error = "no ads manager: " + launch.error;
+        } else {
+            for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded})
+                launch.runtime.ads()->SetAnswer(f, AdAnswer::Ready);
+            ads->Initialize();
+            launch.Seconds(3.5f);
+            if (up == AdUp::Interstitial) ads->ShowAdMob();
+            if (up == AdUp::Rewarded) ads->ShowVideoReward();
+            launch.Frame(false);
+            Rect strip;
+            auto onScreen = launch.runtime.ads()->FullScreenAd();
+            if (!launch.runtime.ads()->BannerRect(strip))
+                error = "no banner";
+            else if (onScreen.has_value() != (up != AdUp::Banner))
+                error = "the full-screen ad is not on screen";
+            else
+                launch.Measure(state, draw);
+        }
+    }
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+
 void BM_Startup(benchmark::State& state, const std::string& scene) {
     std::string error;
     for (auto _ : state) {
@@ -366,6 +400,14 @@ void Register() {
                                      BM_ThirtyStickers, draw)
             ->Iterations(kMeasuredFrames)
             ->Unit(benchmark::kMicrosecond);
+    const std::pair<const char*, AdUp> ads[] = {
+        {"AdBanner", AdUp::Banner}, {"AdInterstitial", AdUp::Interstitial}, {"AdRewarded", AdUp::Rewarded}};
+    for (auto& [name, up] : ads)
+        for (bool draw : {false, true})
+            benchmark::RegisterBenchmark(("Frame/" + std::string(name) + (draw ? "/draw" : "/update")).c_str(), BM_Ads,
+                                         up, draw)
+                ->Iterations(kMeasuredFrames)
+                ->Unit(benchmark::kMicrosecond);
     for (const char* s : {"Intro", "MixSmoothie"}) {
         std::string name = s;
         benchmark::RegisterBenchmark(("Startup/" + name).c_str(), BM_Startup, name)

@@ -16,16 +16,19 @@ constexpr Color kBadge{1.0f, 0xD2 / 255.0f, 0x3F / 255.0f, 1};
 constexpr Color kTrack{1, 1, 1, 0.65f};
 constexpr Color kProgress{1.0f, 0x5F / 255.0f, 0xA2 / 255.0f, 1};
 constexpr const char* kCatalogue = "/ads/house_ads.json";
-constexpr const char* kClose = "art/ads/ad_close.svg";
-constexpr const char* kDisk = "art/ads/ad_disk.svg";
-constexpr const char* kInstall = "art/ads/ad_install.svg";
-constexpr const char* kBannerBack = "art/ads/banner_bg.svg";
+// Strings made once: drawing them each frame allocates nothing.
+const std::string kClose = "art/ads/ad_close.svg";
+const std::string kDisk = "art/ads/ad_disk.svg";
+const std::string kInstall = "art/ads/ad_install.svg";
+const std::string kBannerBack = "art/ads/banner_bg.svg";
+const std::string kAd = "Ad", kGet = "Get", kInstallText = "Install", kEarned = "Reward earned!";
 int Slot(AdFormat f) { return static_cast<int>(f); }
 }  // namespace
 
 HouseAdSettings HouseAdSettings::Filling() {
     HouseAdSettings s;
     s.interstitial = s.rewarded = s.banner = AdAnswer::Ready;
+    s.bannerRefreshSeconds = 30;
     return s;
 }
 
@@ -84,6 +87,8 @@ void HouseAdNetwork::Configure(const std::function<void(HouseAdSettings&)>& chan
     m_settings.videoSeconds = std::clamp(m_settings.videoSeconds, m_settings.closeButtonDelay + 0.5, 3600.0);
     m_settings.dismissDelay = std::clamp(m_settings.dismissDelay, 0.0, 10.0);
     if (!(m_settings.bannerPixels >= 0 && m_settings.bannerPixels <= 4096)) m_settings.bannerPixels = 0;
+    if (!(m_settings.bannerRefreshSeconds >= 0 && m_settings.bannerRefreshSeconds <= 3600)) m_settings.bannerRefreshSeconds = 0;
+    if (!(m_settings.syncWaitSeconds >= 0.001 && m_settings.syncWaitSeconds <= 60)) m_settings.syncWaitSeconds = 5;
 }
 
 // ---- AdNetwork --------------------------------------------------------------------------
@@ -212,6 +217,13 @@ void HouseAdNetwork::Deliver(Delivery& d) {
             c.loading = c.scheduled = false;
             c.loaded = true;
             if (d.ad) c.ad = *d.ad;
+            if (c.format == AdFormat::Banner && m_settings.bannerRefreshSeconds > 0) {
+                // A banner shows another ad now and then, and says so with another Loaded.
+                c.loading = true;
+                c.requestedAt = Now() + m_settings.bannerRefreshSeconds - m_settings.loadDelay;
+                Schedule(d.client, c);
+                c.loading = false;
+            }
             break;
         case AdNoticeKind::FailedToLoad: c.loading = c.scheduled = c.loaded = false; break;
         default: break;
@@ -242,6 +254,11 @@ void HouseAdNetwork::AfterInput() {
 void HouseAdNetwork::WhilePaused() {
     Pump();
     if (!m_onScreen) return;
+    // The back key does what the close button does, once it shows.
+    if (Input::GetBackKeyDown() && CloseButtonShown()) {
+        Close();
+        return;
+    }
     Vec2 p = Input::pointerPosition();
     if (Input::GetPointerDown()) {
         m_onScreen->pressOnClose = CloseButtonShown() && CloseRect().Contains(p);
@@ -391,9 +408,9 @@ void HouseAdNetwork::Paint(AdPainter& p) const {
         p.Label(b->ad.name, {textX, h * 0.16f, textW, h * 0.38f}, 46 * u, kPlum, false);
         p.Label(b->ad.tagline, {textX, h * 0.54f, textW, h * 0.3f}, 32 * u, kPlumSoft, false);
         p.Picture(kInstall, button);
-        p.Label("Get", button, 40 * u, Color::White(), true);
+        p.Label(kGet, button, 40 * u, Color::White(), true);
         p.Fill({r.w - 64 * u, 6 * u, 56 * u, 34 * u}, kBadge);
-        p.Label("Ad", {r.w - 64 * u, 6 * u, 56 * u, 34 * u}, 24 * u, kPlum, true);
+        p.Label(kAd, {r.w - 64 * u, 6 * u, 56 * u, 34 * u}, 24 * u, kPlum, true);
     }
     if (!m_onScreen) return;
     const OnScreen& s = *m_onScreen;
@@ -405,17 +422,20 @@ void HouseAdNetwork::Paint(AdPainter& p) const {
     // The picture gently bobs while the ad plays.
     float heroW = 660 * u, heroH = heroW * 440.0f / 640.0f;
     float bob = static_cast<float>(std::sin(t * 2.2)) * 10 * u;
-    p.Picture(s.ad.picture, {c.x + (c.w - heroW) * 0.5f, 170 * u + bob, heroW, heroH});
+    Rect hero{c.x + (c.w - heroW) * 0.5f, 170 * u + bob, heroW, heroH};
+    float edge = 6 * u;
+    p.Fill({hero.x - edge, hero.y - edge, hero.w + 2 * edge, hero.h + 2 * edge}, kPlum);
+    p.Picture(s.ad.picture, hero);
     float iconY = 170 * u + heroH + 40 * u;
     p.Picture(s.ad.icon, {c.x + (c.w - 170 * u) * 0.5f, iconY, 170 * u, 170 * u});
     p.Label(s.ad.name, {c.x + 30 * u, iconY + 190 * u, c.w - 60 * u, 80 * u}, 60 * u, kPlum, true);
     p.Label(s.ad.tagline, {c.x + 30 * u, iconY + 270 * u, c.w - 60 * u, 60 * u}, 38 * u, kPlumSoft, true);
     Rect install = InstallRect();
     p.Picture(kInstall, install);
-    p.Label("Install", install, 50 * u, Color::White(), true);
+    p.Label(kInstallText, install, 50 * u, Color::White(), true);
     Rect badge{c.x + (c.w - 90 * u) * 0.5f, 50 * u, 90 * u, 50 * u};
     p.Fill(badge, kBadge);
-    p.Label("Ad", badge, 34 * u, kPlum, true);
+    p.Label(kAd, badge, 34 * u, kPlum, true);
     if (s.format == AdFormat::Rewarded) {
         double left = m_settings.videoSeconds - t;
         Rect disk{c.x + c.w - 128 * u, 24 * u, 104 * u, 104 * u};
@@ -423,7 +443,7 @@ void HouseAdNetwork::Paint(AdPainter& p) const {
             p.Picture(kDisk, disk);
             p.Label(std::to_string(static_cast<int>(std::ceil(left - 1e-9))), disk, 50 * u, kPlum, true);
         } else {
-            p.Label("Reward earned!", {c.x + 30 * u, 120 * u, c.w - 60 * u, 50 * u}, 40 * u, kPlum, true);
+            p.Label(kEarned, {c.x + 30 * u, 120 * u, c.w - 60 * u, 50 * u}, 40 * u, kPlum, true);
         }
         float frac = static_cast<float>(std::clamp(t / m_settings.videoSeconds, 0.0, 1.0));
         Rect track{c.x + 50 * u, c.h - 80 * u, c.w - 100 * u, 20 * u};

@@ -22,10 +22,11 @@
 // frames (the game's clock stops, as for an app in the background) in which
 // its WhilePaused() hook runs: the ad's clock is real time; its close button shows
 // after closeButtonDelay; a rewarded video counts down videoSeconds and
-// raises Rewarded when the countdown ends; a tap on the close button closes
-// it (before the end of a video that is an early close: no reward); Closed
+// raises Rewarded when the countdown ends; a tap on the close button (or the
+// back key while it shows) closes it (before the end of a video that is an
+// early close: no reward); Closed
 // is raised dismissDelay later. A banner that is loaded and shown is a strip
-// across the top (or bottom) of the screen; touches on it are the banner's.
+// across the top of the screen; touches on it are the banner's.
 //
 // Main thread only, apart from the worker's own jobs.
 #pragma once
@@ -65,11 +66,13 @@ struct HouseAdSettings {
     double closeButtonDelay = 3;   // a full-screen ad shows its close button after this long
     double videoSeconds = 8;       // a rewarded video's countdown
     double dismissDelay = 0.3;     // from closing a full-screen ad to its Closed notice
+    double bannerRefreshSeconds = 0;  // a shown banner changes its ad this often; 0: never
     Reward reward{"coins", 1};
     AdEnding nextEnding = AdEnding::Player;
     double syncWaitSeconds = 5;    // the longest a frame waits for the worker (AdWorker::AdvanceTo)
 
-    // A windowed game: every format fills, a second after it is asked for.
+    // A windowed game: every format fills, a second after it is asked for, and
+    // the banner changes its ad every 30 s.
     static HouseAdSettings Filling();
 };
 

@@ -25,7 +25,8 @@ AdLayerPainter::~AdLayerPainter() {
 void AdLayerPainter::Fill(const Rect& px, Color color) {
     SDL_Renderer* r = m_render.Renderer();
     if (!r || color.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain copy, which the software renderer does much faster.
+    SDL_SetRenderDrawBlendMode(r, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     SDL_FRect f{px.x, px.y, px.w, px.h};
     SDL_RenderFillRectF(r, &f);
@@ -46,18 +47,22 @@ void AdLayerPainter::Label(const std::string& text, const Rect& px, float pixelS
     TextureCache& cache = m_render.Textures();
     if (!r || text.empty() || px.w <= 0) return;
     int size = std::max(6, static_cast<int>(std::lround(pixelSize)));
-    TTF_Font* font = cache.Font("", size);
-    if (!font) return;
-    int tw = 0, th = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &tw, &th) != 0) return;
-    if (tw > px.w) {  // too wide: a smaller size that fits
-        size = std::max(6, static_cast<int>(std::floor(static_cast<float>(size) * px.w / static_cast<float>(tw))));
-        font = cache.Font("", size);
-        if (!font) return;
-    }
-    std::string key = std::to_string(size) + "|" + text;
-    TextTexture& entry = m_texts[key];
+    // Keyed by what was asked (size, room, text), so a label drawn again costs
+    // one lookup: no font work, and no allocation once the key buffer has grown.
+    m_key.clear();
+    m_key.append(std::to_string(size)).append("/").append(std::to_string(static_cast<int>(px.w))).append("|").append(text);
+    auto it = m_texts.find(m_key);
+    if (it == m_texts.end()) it = m_texts.emplace(m_key, TextTexture{}).first;
+    TextTexture& entry = it->second;
     if (!entry.texture || entry.generation != cache.Generation()) {
+        TTF_Font* font = cache.Font("", size);
+        int tw = 0, th = 0;
+        if (!font || TTF_SizeUTF8(font, text.c_str(), &tw, &th) != 0) return;
+        if (tw > px.w) {  // too wide: a smaller size that fits
+            int fit = std::max(6, static_cast<int>(std::floor(static_cast<float>(size) * px.w / static_cast<float>(tw))));
+            font = cache.Font("", fit);
+            if (!font) return;
+        }
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return;
         entry.texture = SDL_CreateTextureFromSurface(r, s);

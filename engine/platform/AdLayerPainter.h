@@ -35,6 +35,7 @@ private:
     };
     RenderSystem& m_render;
     std::unordered_map<std::string, TextTexture> m_texts;  // "px|text"
+    std::string m_key;
 };
 
 }  // namespace engine

@@ -234,6 +234,10 @@ void RenderSystem::Render() {
     m_drawCalls = 0;
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);
+    if (overlay && overlayCovers && overlayCovers()) {
+        overlay();
+        return;
+    }
     Color bg = defaultBackground;
     if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);

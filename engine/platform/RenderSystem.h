@@ -85,8 +85,10 @@ public:
     Backend& backend() { return m_backend; }
     Color defaultBackground{0.99f, 0.95f, 0.88f, 1};
     // Drawn after every canvas, in screen pixels (the ad layer); part of every
-    // frame and screenshot.
+    // frame and screenshot. While overlayCovers() says the overlay hides the
+    // whole screen (a full-screen ad), nothing below it is drawn.
     std::function<void()> overlay;
+    std::function<bool()> overlayCovers;
     int drawCallsLastFrame() const { return m_drawCalls; }
 
 private:

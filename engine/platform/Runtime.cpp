@@ -212,6 +212,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_render = std::make_unique<RenderSystem>(*m_backend);
     m_adPainter = std::make_unique<AdLayerPainter>(*m_render);
     m_render->overlay = [this] { m_ads->Paint(*m_adPainter); };
+    m_render->overlayCovers = [this] { return m_ads->FullScreenAd().has_value(); };
     m_engine->AddSystem(m_ads.get());  // the delivery point of ad notices: right after input
     m_engine->AddSystem(m_events.get());
     AnimationSystem::Install(*m_engine);
