@@ -441,6 +441,25 @@ TEST(AdLayerFullScreen, ThePlayerEndingWaitsForATapOnTheCloseButton) {
     EXPECT_EQ(rig.Names(), (Names{"Loaded", "Opening", "Started", "Rewarded coins 1", "Closed"}));
 }
 
+TEST(AdLayerFullScreen, TheBackKeyClosesTheAdOnlyOnceItsCloseButtonShows) {
+    AdRig rig;  // close button after 1 s
+    InterstitialAd ad("i");
+    rig.Watch(ad);
+    ad.LoadAd(AdRequest{});
+    ASSERT_TRUE(rig.Until(1));
+    ad.Show();
+    rig.Frame();
+    Input::Queue(Input::EventType::Back);
+    rig.Frame();
+    EXPECT_TRUE(rig.net.FullScreenAd()) << "no way out before the ad lets the player go";
+    rig.Seconds(1);
+    Input::Queue(Input::EventType::Back);
+    rig.Frame();
+    EXPECT_FALSE(rig.net.FullScreenAd());
+    rig.Seconds(1);
+    EXPECT_EQ(rig.Names(), (Names{"Loaded", "Opening", "Closed"}));
+}
+
 // ---- banner ---------------------------------------------------------------------------
 
 TEST(AdLayerBanner, HeightVisibilityStripAndTaps) {
@@ -494,6 +513,23 @@ TEST(AdLayerBanner, HeightVisibilityStripAndTaps) {
     Input::screenSize = {1080, 1920};
     EXPECT_EQ(banner.GetHeightInPixels(), 168);
     EXPECT_EQ(rig.Names(), Names{"Loaded"});
+}
+
+TEST(AdLayerBanner, AShownBannerChangesItsAdAndSaysSoWithLoaded) {
+    HouseAdSettings s = QuickAds();
+    s.bannerRefreshSeconds = 5;
+    AdRig rig(s);
+    BannerView banner("b", AdSize::SmartBanner, AdPosition::Top);
+    rig.Watch(banner);
+    banner.LoadAd(AdRequest{});
+    ASSERT_TRUE(rig.Until(1));
+    banner.Show();
+    const double first = rig.journal[0].at;
+    ASSERT_TRUE(rig.Until(3, 12));
+    EXPECT_EQ(rig.Names(), (Names{"Loaded", "Loaded", "Loaded"}));
+    EXPECT_NEAR(rig.journal[1].at - first, 5, 0.02);
+    Rect strip;
+    EXPECT_TRUE(rig.net.BannerRect(strip)) << "the banner stays up while it changes";
 }
 
 TEST(AdLayerBanner, AdaptiveHeight) {
