@@ -56,6 +56,19 @@ void AdClientBase::Disconnect() {
     m_id = 0;
 }
 
+bool AdEvents::Raise(const AdNotice& n) {
+    switch (n.kind) {
+        case AdNoticeKind::Loaded: OnAdLoaded.Raise(); return true;
+        case AdNoticeKind::FailedToLoad: OnAdFailedToLoad.Raise({n.message}); return true;
+        case AdNoticeKind::Opening: OnAdOpening.Raise(); return true;
+        case AdNoticeKind::Closed: OnAdClosed.Raise(); return true;
+        case AdNoticeKind::LeftApplication: OnAdLeavingApplication.Raise(); return true;
+        case AdNoticeKind::Started:
+        case AdNoticeKind::Rewarded: return false;
+    }
+    return false;
+}
+
 // ---- interstitial -----------------------------------------------------------------------
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdClientBase(AdFormat::Interstitial, std::move(adUnitId)) {}
@@ -74,16 +87,15 @@ void InterstitialAd::Destroy() {
     Disconnect();
 }
 
+// Loaded until it is opened (or a load fails).
+static void TrackLoaded(bool& loaded, AdNoticeKind kind) {
+    if (kind == AdNoticeKind::Loaded) loaded = true;
+    if (kind == AdNoticeKind::FailedToLoad || kind == AdNoticeKind::Opening) loaded = false;
+}
+
 void InterstitialAd::OnNotice(const AdNotice& n) {
-    switch (n.kind) {
-        case AdNoticeKind::Loaded: m_loaded = true; OnAdLoaded.Raise(); break;
-        case AdNoticeKind::FailedToLoad: m_loaded = false; OnAdFailedToLoad.Raise({n.message}); break;
-        case AdNoticeKind::Opening: m_loaded = false; OnAdOpening.Raise(); break;
-        case AdNoticeKind::Closed: OnAdClosed.Raise(); break;
-        case AdNoticeKind::LeftApplication: OnAdLeavingApplication.Raise(); break;
-        case AdNoticeKind::Started:
-        case AdNoticeKind::Rewarded: break;
-    }
+    TrackLoaded(m_loaded, n.kind);
+    Raise(n);
 }
 
 // ---- rewarded video ---------------------------------------------------------------------
@@ -105,15 +117,10 @@ void RewardBasedVideoAd::Show() {
 }
 
 void RewardBasedVideoAd::OnNotice(const AdNotice& n) {
-    switch (n.kind) {
-        case AdNoticeKind::Loaded: m_loaded = true; OnAdLoaded.Raise(); break;
-        case AdNoticeKind::FailedToLoad: m_loaded = false; OnAdFailedToLoad.Raise({n.message}); break;
-        case AdNoticeKind::Opening: m_loaded = false; OnAdOpening.Raise(); break;
-        case AdNoticeKind::Started: OnAdStarted.Raise(); break;
-        case AdNoticeKind::Rewarded: OnAdRewarded.Raise(n.reward); break;
-        case AdNoticeKind::Closed: OnAdClosed.Raise(); break;
-        case AdNoticeKind::LeftApplication: OnAdLeavingApplication.Raise(); break;
-    }
+    TrackLoaded(m_loaded, n.kind);
+    if (Raise(n)) return;
+    if (n.kind == AdNoticeKind::Started) OnAdStarted.Raise();
+    if (n.kind == AdNoticeKind::Rewarded) OnAdRewarded.Raise(n.reward);
 }
 
 // ---- banner -----------------------------------------------------------------------------
@@ -137,15 +144,6 @@ float BannerView::GetHeightInPixels() {
     return n ? n->BannerHeightInPixels(Id()) : 0.0f;
 }
 
-void BannerView::OnNotice(const AdNotice& n) {
-    switch (n.kind) {
-        case AdNoticeKind::Loaded: OnAdLoaded.Raise(); break;
-        case AdNoticeKind::FailedToLoad: OnAdFailedToLoad.Raise({n.message}); break;
-        case AdNoticeKind::Opening: OnAdOpening.Raise(); break;
-        case AdNoticeKind::Closed: OnAdClosed.Raise(); break;
-        case AdNoticeKind::LeftApplication: OnAdLeavingApplication.Raise(); break;
-        default: break;
-    }
-}
+void BannerView::OnNotice(const AdNotice& n) { Raise(n); }
 
 }  // namespace engine

@@ -39,7 +39,18 @@ private:
     AdClientId m_id = 0;
 };
 
-class InterstitialAd : public AdClientBase {
+// The events every format has, raised from the network's notices.
+struct AdEvents {
+    AdEvent<> OnAdLoaded;
+    AdEvent<const AdFailedToLoadEventArgs&> OnAdFailedToLoad;
+    AdEvent<> OnAdOpening;
+    AdEvent<> OnAdClosed;
+    AdEvent<> OnAdLeavingApplication;
+    // Raises the event a notice stands for; false for Started and Rewarded, which are the video's own.
+    bool Raise(const AdNotice& n);
+};
+
+class InterstitialAd : public AdClientBase, public AdEvents {
 public:
     explicit InterstitialAd(std::string adUnitId);
     void LoadAd(const AdRequest& request);
@@ -47,19 +58,13 @@ public:
     void Show();
     void Destroy();
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<const AdFailedToLoadEventArgs&> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
-    AdEvent<> OnAdLeavingApplication;
-
     void OnNotice(const AdNotice& n) override;
 
 private:
     bool m_loaded = false;
 };
 
-class RewardBasedVideoAd : public AdClientBase {
+class RewardBasedVideoAd : public AdClientBase, public AdEvents {
 public:
     // The one rewarded-video object of the run (made again for each network).
     static RewardBasedVideoAd& Instance();
@@ -70,13 +75,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
     void Show();
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<const AdFailedToLoadEventArgs&> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
     AdEvent<> OnAdStarted;
     AdEvent<const Reward&> OnAdRewarded;
-    AdEvent<> OnAdClosed;
-    AdEvent<> OnAdLeavingApplication;
 
     void OnNotice(const AdNotice& n) override;
     explicit RewardBasedVideoAd(std::string adUnitId) : AdClientBase(AdFormat::Rewarded, std::move(adUnitId)) {}
@@ -89,7 +89,7 @@ private:
 enum class AdSize { Banner, SmartBanner };
 enum class AdPosition { Top, Bottom };
 
-class BannerView : public AdClientBase {
+class BannerView : public AdClientBase, public AdEvents {
 public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
     void LoadAd(const AdRequest& request);
@@ -100,12 +100,6 @@ public:
     float GetHeightInPixels();
     AdSize size() const { return m_size; }
     AdPosition position() const { return m_position; }
-
-    AdEvent<> OnAdLoaded;
-    AdEvent<const AdFailedToLoadEventArgs&> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
-    AdEvent<> OnAdLeavingApplication;
 
     void OnNotice(const AdNotice& n) override;
 

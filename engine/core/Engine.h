@@ -154,6 +154,20 @@ private:
     bool m_inRoutinePass = false;
 };
 
+// The first T in the loaded scenes, inactive objects included (the active
+// scene's roots first, then the persistent ones); nullptr when there is none.
+// A tree-wide search: for lazy singleton look-ups, not for every frame.
+template <class T>
+T* FindObjectOfType() {
+    Engine* e = Engine::Current();
+    T* found = nullptr;
+    if (e)
+        e->ForEachRoot([&](GameObject* root) {
+            if (!found) found = root->GetComponentInChildren<T>(true);
+        });
+    return found;
+}
+
 struct SceneManager {
     // Applied at the end of this frame. An unknown name writes an error line and returns false.
     static bool LoadScene(const std::string& name);

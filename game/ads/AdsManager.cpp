@@ -66,14 +66,7 @@ MenuManager* SceneMenus() {
 // ---- lifetime ---------------------------------------------------------------------------
 
 AdsManager* AdsManager::Instance() {
-    if (!instance) {
-        engine::Engine* e = engine::Engine::Current();
-        if (!e) return nullptr;
-        e->ForEachRoot([](engine::GameObject* root) {
-            if (!instance)
-                if (auto* am = root->GetComponentInChildren<AdsManager>(true)) instance = am;
-        });
-    }
+    if (!instance) instance = engine::FindObjectOfType<AdsManager>();
     return instance.Get();
 }
 

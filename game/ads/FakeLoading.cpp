@@ -21,14 +21,7 @@ void FakeLoading::Bind(engine::ClassBuilder<FakeLoading>& b) {
 }
 
 FakeLoading* FakeLoading::Instance() {
-    if (!instance) {
-        engine::Engine* e = engine::Engine::Current();
-        if (!e) return nullptr;
-        e->ForEachRoot([](engine::GameObject* root) {
-            if (!instance)
-                if (auto* f = root->GetComponentInChildren<FakeLoading>(true)) instance = f;
-        });
-    }
+    if (!instance) instance = engine::FindObjectOfType<FakeLoading>();
     return instance.Get();
 }
 

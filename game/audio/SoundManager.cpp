@@ -54,14 +54,7 @@ void SoundManager::Bind(engine::ClassBuilder<SoundManager>& b) {
 }
 
 SoundManager* SoundManager::Instance() {
-    if (!instance) {
-        engine::Engine* e = engine::Engine::Current();
-        if (!e) return nullptr;
-        e->ForEachRoot([](engine::GameObject* root) {
-            if (instance) return;
-            if (auto* sm = root->GetComponentInChildren<SoundManager>(true)) instance = sm;
-        });
-    }
+    if (!instance) instance = engine::FindObjectOfType<SoundManager>();
     return instance.Get();
 }
 
