@@ -58,7 +58,9 @@ public:
 };
 
 // The network the ad objects use: set by the runtime for the length of a run.
-// With none, ad objects are inert (loads are never answered).
+// With none, ad objects are inert (loads are never answered). A network must
+// outlive its time as the current one: clear it (or set the next) before
+// destroying it.
 struct MobileAds {
     static void SetNetwork(AdNetwork* network);
     static AdNetwork* Network();

@@ -12,9 +12,9 @@ uint64_t g_generation = 1;
 }  // namespace
 
 void MobileAds::SetNetwork(AdNetwork* network) {
+    RewardBasedVideoAd::Reset();  // disconnects from the network it leaves, which is still alive
     g_network = network;
     ++g_generation;
-    RewardBasedVideoAd::Reset();
 }
 AdNetwork* MobileAds::Network() { return g_network; }
 uint64_t MobileAds::Generation() { return g_generation; }
