@@ -45,7 +45,7 @@ public:
     // Application notifications: "pause", "resume", "focus off", "focus on", "quit".
     virtual void AppEvent(const std::string& what) = 0;
     virtual std::string LastOpenedUrl() const = 0;
-    // Key-value store reads: false when the key is absent.
+    // Key-value store reads: false when the key is absent or stored with another type.
     virtual bool PrefInt(const std::string& key, int& out) const = 0;
     virtual bool PrefString(const std::string& key, std::string& out) const = 0;
     virtual bool HasPref(const std::string& key) const = 0;

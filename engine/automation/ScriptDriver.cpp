@@ -112,6 +112,19 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
         cmd.hasTarget = true;
         return TargetSpec::Parse(arg(i).text, cmd.target, why);
     };
+    // A canvas point "X,Y" or a target at argument i.
+    auto targetOrPoint = [&](size_t i) {
+        const std::string& t = arg(i).text;
+        size_t comma = t.find(',');
+        double x, y;
+        if (!arg(i).quoted && comma != std::string::npos && ScriptValue::ParseNumber(t.substr(0, comma), x) &&
+            ScriptValue::ParseNumber(t.substr(comma + 1), y)) {
+            cmd.atPoint = true;
+            cmd.at = {static_cast<float>(x), static_cast<float>(y)};
+            return true;
+        }
+        return target(i);
+    };
     // An optional "KEYWORD SECONDS" pair at argument i.
     auto optionalSeconds = [&](size_t i, const char* keyword, double fallback) {
         cmd.seconds = fallback;
@@ -156,7 +169,25 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
     }
     if (word == "tap") {
         cmd.kind = Kind::Tap;
-        return expect(1, 1, "tap TARGET") && target(0);
+        return expect(1, 1, "tap TARGET|X,Y") && targetOrPoint(0);
+    }
+    if (word == "press") {
+        cmd.kind = Kind::Press;
+        return expect(1, 1, "press TARGET|X,Y") && targetOrPoint(0);
+    }
+    if (word == "move-to") {
+        cmd.kind = Kind::MoveTo;
+        const char* usage = "move-to TARGET|X,Y [over SECONDS]";
+        if (!expect(1, 3, usage) || !targetOrPoint(0)) return false;
+        if (argc == 2) {
+            why = "missing argument: " + std::string(usage);
+            return false;
+        }
+        return optionalSeconds(1, "over", kDefaultDragOver);
+    }
+    if (word == "release") {
+        cmd.kind = Kind::Release;
+        return expect(0, 0, "release");
     }
     if (word == "hold") {
         cmd.kind = Kind::Hold;
@@ -311,6 +342,17 @@ bool ScriptDriver::Press(const Command& cmd, DriverHost& host, Rect& rect, std::
     return true;
 }
 
+bool ScriptDriver::Spot(const Command& cmd, DriverHost& host, Vec2& screen, std::string& reason) {
+    if (cmd.atPoint) {
+        screen = host.CanvasToScreen(cmd.at);
+        return true;
+    }
+    Rect rect;
+    if (!Press(cmd, host, rect, reason)) return false;
+    screen = rect.Center();
+    return true;
+}
+
 bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& out, std::string& reason) {
     using E = Input::EventType;
     const float ft = FrameTimeOf(host);
@@ -338,16 +380,52 @@ bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& o
             return r.held();
         }
         case Kind::Tap: {
-            Rect rect;
-            if (!Press(cmd, host, rect, reason)) return false;
-            Vec2 p = rect.Center();
+            Vec2 p;
+            if (!Spot(cmd, host, p, reason)) return false;
             Input::Queue(E::PointerDown, p);
             host.StepFrame();
-            out << "tap " << cmd.target.text() << " → press reached " << Reached(host) << "\n";
+            out << cmd.source << " → press reached " << Reached(host) << "\n";
             Input::Queue(E::PointerUp, p);
             host.StepFrame();
             return true;
         }
+        case Kind::Press: {
+            if (Input::GetPointer()) {
+                reason = "a finger is down already (release it first)";
+                return false;
+            }
+            Vec2 p;
+            if (!Spot(cmd, host, p, reason)) return false;
+            Input::Queue(E::PointerDown, p);
+            host.StepFrame();
+            out << cmd.source << " → press reached " << Reached(host) << "\n";
+            return true;
+        }
+        case Kind::MoveTo: {
+            if (!Input::GetPointer()) {
+                reason = "no finger is down (press first)";
+                return false;
+            }
+            Vec2 to;
+            if (!Spot(cmd, host, to, reason)) return false;
+            const Vec2 from = Input::pointerPosition();
+            const int n = FramesFor(host, cmd.seconds);
+            for (int k = 1; k <= n; ++k) {
+                Input::Queue(E::PointerMove, Vec2::Lerp(from, to, static_cast<float>(k) / n));
+                host.StepFrame();
+            }
+            out << cmd.source << "\n";
+            return true;
+        }
+        case Kind::Release:
+            if (!Input::GetPointer()) {
+                reason = "no finger is down (press first)";
+                return false;
+            }
+            Input::Queue(E::PointerUp, Input::pointerPosition());
+            host.StepFrame();
+            out << "release\n";
+            return true;
         case Kind::Hold: {
             Rect rect;
             if (!Press(cmd, host, rect, reason)) return false;

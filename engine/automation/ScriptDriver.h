@@ -6,10 +6,15 @@
 //   wait SECONDS                  game time, to the nearest frame (frame time when timeScale is 0)
 //   frames N
 //   wait-until CHECK [within S]   checked before each frame; fails after S s (10) of frames
-//   tap TARGET                    press at the centre, release on the next frame
+//   tap TARGET|X,Y                press at the centre (or the canvas point), release on the next frame
 //   hold TARGET SECONDS           press, keep still, release
 //   drag TARGET to X,Y [over S]   press, one move a frame in a line to canvas point X,Y (0.5 s), release
 //   circle TARGET [over S]        press at centre + radius, one turn a second around the centre (1 s), release
+//   press TARGET|X,Y              a finger goes down there and stays (one frame)
+//   move-to TARGET|X,Y [over S]   the finger that is down moves there in a line, a move a frame (0.5 s)
+//   release                       the finger that is down comes up where it is (one frame)
+//                                 Other commands may run between them: a finger held still,
+//                                 a check in the middle of a drag, focus lost while dragging.
 //   key back
 //   app pause | resume | focus off | focus on | quit
 //   ads rewarded|interstitial ready|none|fail [MESSAGE]
@@ -53,7 +58,8 @@ public:
 
 private:
     enum class Kind {
-        Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, KeyBack, App, Ads, AdsClose, Clock, Expect, Screenshot, Dump
+        Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, Press, MoveTo, Release, KeyBack, App, Ads, AdsClose, Clock,
+        Expect, Screenshot, Dump
     };
     struct Command {
         int line = 0;
@@ -65,6 +71,8 @@ private:
         TargetSpec target;
         ScriptCheck check;
         Vec2 point;        // drag: the canvas end point
+        bool atPoint = false;  // tap, press, move-to: a canvas point instead of a target
+        Vec2 at;
         std::string text;  // app event, screenshot file, clock text
         std::vector<std::string> words;  // ads
         std::time_t clock = 0;
@@ -72,6 +80,8 @@ private:
     static bool ParseCommand(const std::vector<ScriptToken>& tokens, Command& cmd, std::string& why);
     static bool Execute(const Command& cmd, DriverHost& host, std::ostream& out, std::string& reason);
     static bool Press(const Command& cmd, DriverHost& host, Rect& rect, std::string& reason);
+    // Where tap, press and move-to act, in screen pixels.
+    static bool Spot(const Command& cmd, DriverHost& host, Vec2& screen, std::string& reason);
     static void Wait(DriverHost& host, double seconds);
 
     std::vector<Command> m_commands;

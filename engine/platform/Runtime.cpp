@@ -408,13 +408,13 @@ void Runtime::AppEvent(const std::string& what) {
 std::string Runtime::LastOpenedUrl() const { return Application::LastOpenedUrl(); }
 
 bool Runtime::PrefInt(const std::string& key, int& out) const {
-    if (!Prefs::HasKey(key)) return false;
+    if (Prefs::TypeOf(key) != KeyValueStore::Type::Int) return false;
     out = Prefs::GetInt(key, 0);
     return true;
 }
 
 bool Runtime::PrefString(const std::string& key, std::string& out) const {
-    if (!Prefs::HasKey(key)) return false;
+    if (Prefs::TypeOf(key) != KeyValueStore::Type::String) return false;
     out = Prefs::GetString(key, "");
     return true;
 }

@@ -82,6 +82,10 @@ TEST(AutomationScript, BadLinesAreReportedWithTheirNumber) {
         {"expect field MainCamera Nope.count 1", "unknown component class 'Nope'"},
         {"expect field MainCamera AutoProbe.nope 1", "AutoProbe has no field 'nope'"},
         {"expect pref coins five", "bad number 'five'"},
+        {"press", "missing argument: press TARGET|X,Y"},
+        {"move-to #Play over", "missing argument"},
+        {"move-to 10,10 during 1", "expected 'over', got 'during'"},
+        {"release #Play", "unexpected argument '#Play'"},
     };
     for (auto& [bad, why] : cases) {
         ScriptDriver d;
@@ -278,6 +282,40 @@ TEST(AutomationRun, HoldDragAndCircleMoveTheFingerFrameByFrame) {
     EXPECT_NEAR(circle[15].pos.x, 200, 1e-3);  // a quarter turn after 15 frames
     EXPECT_NEAR(circle[30].pos.x, 100, 1e-3);  // half a turn after 30
     EXPECT_EQ(circle[31].pos, circle[30].pos);
+}
+
+TEST(AutomationRun, AFingerInStepsLetsOtherCommandsRunBetween) {
+    DriverWorld w;
+    std::string out;
+    ASSERT_EQ(w.Run("press #Play\nwait 0.5\nexpect scene Home\nmove-to 400,400 over 0.25\napp focus off\n"
+                    "move-to #Play over 0.1\nrelease\ntap 40,40",
+                    &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("press #Play → press reached Canvas/Menu/Play"), std::string::npos) << out;
+    const Vec2 centre{200, 140};
+    const auto& ev = w.input->events;
+    ASSERT_EQ(ev.size(), 1u + 15 + 6 + 1 + 2);
+    EXPECT_EQ(ev[0].kind, 'd');
+    EXPECT_EQ(ev[0].pos, centre);
+    EXPECT_EQ(ev[1].frame - ev[0].frame, 31) << "held still for half a second first";
+    EXPECT_EQ(ev[15].pos, (Vec2{300, 300}));
+    EXPECT_EQ(ev[21].pos, centre) << "back to where the target is";
+    EXPECT_EQ(ev[22].kind, 'u');
+    EXPECT_EQ(ev[22].pos, centre);
+    EXPECT_EQ(ev[23].pos, (Vec2{30, 30})) << "a tap at a canvas point";
+    EXPECT_EQ(w.host.appEvents, (std::vector<std::string>{"focus off"}));
+
+    const std::pair<const char*, const char*> misuse[] = {
+        {"release", "no finger is down (press first)"},
+        {"move-to #Play", "no finger is down (press first)"},
+        {"press #Play\npress #Play", "a finger is down already (release it first)"},
+    };
+    for (auto& [lines, reason] : misuse) {
+        DriverWorld m;
+        EXPECT_EQ(m.Run(lines, &out), 1) << lines;
+        EXPECT_NE(out.find(reason), std::string::npos) << out;
+    }
 }
 
 TEST(AutomationRun, KeyAppAndClockCommands) {
