@@ -25,12 +25,16 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build NAME CMAKE_ARGS... : configures build/NAME once, then builds what changed.
+# build NAME CMAKE_ARGS... : configures build/NAME once, then builds what changed:
+# every target, or only those named in SMOOTHIE_TARGETS.
 build() {
   local name="$1"; shift
   local dir="build/$name"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  local t
+  for t in ${SMOOTHIE_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }

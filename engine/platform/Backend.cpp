@@ -68,6 +68,14 @@ void Backend::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (onAppEvent) onAppEvent(AppEvent::FocusGained);
                     break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (onAppEvent) onAppEvent(AppEvent::Paused);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (onAppEvent) onAppEvent(AppEvent::Resumed);
+                    break;
                 default: break;
             }
             break;

@@ -12,7 +12,9 @@
 // Event mapping: the left mouse button and the first touch finger are the one
 // pointer (mouse events synthesised from touches are ignored); Escape and the
 // Android back key are Back; a window size change updates Input::screenSize;
-// SDL_QUIT sets QuitRequested().
+// SDL_QUIT sets QuitRequested(). The app goes to the background (Paused) when
+// its window is minimised or hidden and comes back (Resumed) when it is
+// restored or shown, as a phone's app does when another takes the screen.
 #pragma once
 #include <functional>
 #include <string>
@@ -45,6 +47,9 @@ public:
     virtual void Present() = 0;
     // Whether the frame loop should draw every frame (a window) or only on request.
     virtual bool DrawsEveryFrame() const = 0;
+    // The shortest time a drawn frame may take (no vsync: the display's
+    // refresh period), so a frame loop never outruns the display. 0: no cap.
+    virtual double MinFrameSeconds() const { return 0; }
 
     SDL_Renderer* Renderer() const { return m_renderer; }
     Vec2 ScreenSize() const { return m_screenSize; }  // renderer output size in pixels

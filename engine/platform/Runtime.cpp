@@ -186,14 +186,28 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     if (!m_backend->Init(cfg, error)) return false;
     m_backend->onAppEvent = [this](Backend::AppEvent e) {
         switch (e) {
+            // A window that loses focus pauses the game (its sound and its clock), as a
+            // phone's app in the background would; under a full-screen ad the ad has the focus.
             case Backend::AppEvent::FocusLost:
-                if (!m_adOnScreen) m_engine->NotifyApplication(1, false);
+                if (m_adOnScreen) break;
+                m_engine->NotifyApplication(1, false);
+                m_focusPaused = true;
+                Pause(true);
                 break;
             case Backend::AppEvent::FocusGained:
-                if (!m_adOnScreen) m_engine->NotifyApplication(1, true);
+                if (m_adOnScreen) break;
+                m_focusPaused = false;
+                if (!m_minimised) Pause(false);
+                m_engine->NotifyApplication(1, true);
                 break;
-            case Backend::AppEvent::Paused: Pause(true); break;
-            case Backend::AppEvent::Resumed: Pause(false); break;
+            case Backend::AppEvent::Paused:
+                m_minimised = true;
+                Pause(true);
+                break;
+            case Backend::AppEvent::Resumed:
+                m_minimised = false;
+                if (!m_focusPaused) Pause(false);
+                break;
         }
     };
     AudioSystem::Init(m_options.headless);
@@ -296,10 +310,15 @@ void Runtime::SyncAdPause() {
 
 void Runtime::Frame(float dt) {
     SyncAdPause();
-    if (m_paused || m_adOnScreen)
-        m_engine->PausedFrame(dt);
-    else
+    if (!m_paused && !m_adOnScreen) {
         m_engine->Frame(dt);
+        return;
+    }
+    // In the background nothing is drawn; under an ad the ad is.
+    bool draw = m_engine->drawThisFrame;
+    if (!m_adOnScreen) m_engine->drawThisFrame = false;
+    m_engine->PausedFrame(dt);
+    m_engine->drawThisFrame = draw;
 }
 
 // ---- frame loops ------------------------------------------------------------------------
@@ -329,7 +348,14 @@ int Runtime::RunWindow() {
         dt = std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not a jump in game time
         m_backend->NewFrame();
         Frame(dt);
-        if (m_paused && !m_adOnScreen) SDL_Delay(10);  // in the background: nothing to draw
+        if (m_paused && !m_adOnScreen) {
+            SDL_WaitEventTimeout(nullptr, 250);  // in the background: sleep until something happens
+            continue;
+        }
+        // Never faster than the display: without vsync, wait out the rest of its refresh period.
+        double period = m_backend->MinFrameSeconds();
+        if (period > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                               std::chrono::duration<double>(period)));
     }
     return 0;
 }

@@ -105,6 +105,8 @@ private:
     bool m_started = false;
     bool m_shutDown = false;
     bool m_paused = false;        // the app is in the background
+    bool m_minimised = false;     // why the window backend paused it
+    bool m_focusPaused = false;
     bool m_adOnScreen = false;    // a full-screen ad covers the game
     bool m_notifiedPause = false; // what the components were last told
 };

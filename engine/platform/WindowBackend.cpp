@@ -31,6 +31,8 @@ bool WindowBackend::Init(const BackendConfig& config, std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     UpdateScreenSize();
     return true;
 }
@@ -41,6 +43,13 @@ void WindowBackend::Shutdown() {
     m_window = nullptr;
     if (m_sdlUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     m_sdlUp = false;
+}
+
+double WindowBackend::MinFrameSeconds() const {
+    if (m_vsync || !m_window) return 0;
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return 1.0 / hz;
 }
 
 void WindowBackend::Present() {

@@ -1,5 +1,7 @@
 // A resizable SDL window with an accelerated, vsynced renderer (falling back
-// to SDL's software renderer when no accelerated one can be had).
+// to SDL's software renderer when no accelerated one can be had). Without
+// vsync the runtime caps the frame rate at the display's refresh rate
+// (MinFrameSeconds).
 #pragma once
 #include "engine/platform/Backend.h"
 
@@ -12,10 +14,12 @@ public:
     void Shutdown() override;
     void Present() override;
     bool DrawsEveryFrame() const override { return true; }
+    double MinFrameSeconds() const override;
     SDL_Window* Window() const { return m_window; }
 
 private:
     bool m_sdlUp = false;
+    bool m_vsync = false;
 };
 
 }  // namespace engine
