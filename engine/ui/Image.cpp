@@ -18,6 +18,7 @@ void Image::Bind(ClassBuilder<Image>& b) {
     ENGINE_FIELD(b, fillOrigin);
     ENGINE_FIELD(b, fillClockwise);
     ENGINE_FIELD(b, preserveAspect);
+    ENGINE_FIELD(b, aspectFill);
     ENGINE_METHOD(b, SetNativeSize);
 }
 
@@ -34,6 +35,42 @@ Rect Image::DrawRect(DrawContext& ctx) const {
     return r;
 }
 
+bool Image::FillRect(DrawContext& ctx, Rect& centred) const {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    Vec2 natural;
+    if (r.w <= 0 || r.h <= 0 || !ctx.textures->NaturalSize(sprite, natural) || natural.x <= 0 || natural.y <= 0)
+        return false;
+    float w = r.h * natural.x / natural.y;
+    centred = {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+    return true;
+}
+
+void Image::DrawFilled(DrawContext& ctx, Color c) {
+    Rect centred;
+    if (!FillRect(ctx, centred)) return;
+    int w = static_cast<int>(std::lround(centred.w * ctx.PixelsPerUnitX()));
+    int h = static_cast<int>(std::lround(centred.h * ctx.PixelsPerUnitY()));
+    SDL_Texture* tex = w > 0 && h > 0 ? ctx.textures->Get(sprite, w, h) : nullptr;
+    if (!tex) return;
+    Rect r = rectTransform()->rect();
+    bool visible = ctx.renderer->PushClip(r, ctx.toScreen);
+    // The centred copy, then mirrored ones outwards until the rect is covered.
+    // Copies overlap by a pixel, so the soft edge of a picture leaves no seam.
+    float seam = 1 / std::max(ctx.PixelsPerUnitX(), 1e-3f);
+    for (int k = 0; visible; ++k) {
+        float left = centred.x - k * centred.w, right = centred.x + k * centred.w;
+        bool flip = k % 2 == 1;
+        ctx.renderer->DrawTexture(tex, nullptr, {left - seam, r.y, centred.w + 2 * seam, r.h}, ctx.toScreen, c, flip);
+        if (k > 0)
+            ctx.renderer->DrawTexture(tex, nullptr, {right - seam, r.y, centred.w + 2 * seam, r.h}, ctx.toScreen, c,
+                                      flip);
+        if (left <= r.x && right + centred.w >= r.x + r.w) break;
+        if (k > 64) break;  // a rect hundreds of pictures wide: leave it
+    }
+    ctx.renderer->PopClip();
+}
+
 void Image::SetNativeSize() {
     RenderSystem* rs = RenderSystem::Current();
     RectTransform* rt = rectTransform();
@@ -46,6 +83,7 @@ void Image::SetNativeSize() {
 void Image::Prewarm(DrawContext& ctx) {
     if (sprite.empty()) return;
     Rect r = DrawRect(ctx);
+    if (aspectFill) FillRect(ctx, r);
     int w = static_cast<int>(std::lround(r.w * ctx.PixelsPerUnitX()));
     int h = static_cast<int>(std::lround(r.h * ctx.PixelsPerUnitY()));
     if (w > 0 && h > 0) ctx.textures->Prewarm(sprite, w, h);
@@ -58,6 +96,10 @@ void Image::Draw(DrawContext& ctx) {
     if (fill <= 0) return;
     Rect r = DrawRect(ctx);
     if (r.w <= 0 || r.h <= 0) return;
+    if (aspectFill && !sprite.empty() && fill >= 1) {
+        DrawFilled(ctx, c);
+        return;
+    }
     if (sprite.empty()) {
         if (fill >= 1)
             ctx.renderer->FillRect(r, ctx.toScreen, c);

@@ -4,7 +4,11 @@
 // part of the picture: horizontal (fillOrigin 0 left, 1 right), vertical
 // (0 bottom, 1 top) or radial (fillOrigin 0 bottom, 1 right, 2 top, 3 left;
 // sweeping clockwise unless fillClockwise is false), fillAmount 0..1.
-// preserveAspect fits the picture inside the rect, centred.
+// preserveAspect fits the picture inside the rect, centred. aspectFill keeps
+// the picture's aspect at the rect's full height, centred, and covers the
+// rect: a wider rect shows mirrored copies at the sides (their edges meet the
+// picture's), a narrower one crops the sides. It is for backgrounds, which
+// then fill a window of any shape without being squashed.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,6 +30,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool aspectFill = false;
     // Extra hit test for touches, given the point in rect coordinates
     // (e.g. a round button that ignores its corners). Empty: the whole rect.
     std::function<bool(Vec2 localPoint)> raycastFilter;
@@ -39,6 +44,9 @@ public:
 
 private:
     Rect DrawRect(DrawContext& ctx) const;
+    // aspectFill: the centred copy's rect, or false when the picture has no size.
+    bool FillRect(DrawContext& ctx, Rect& centred) const;
+    void DrawFilled(DrawContext& ctx, Color c);
     void DrawRadial(DrawContext& ctx, SDL_Texture* tex, const Rect& r, Color c) const;
 };
 

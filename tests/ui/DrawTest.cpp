@@ -143,6 +143,31 @@ TEST_F(DrawTest, FillsShowTheRightPart) {
     }
 }
 
+TEST_F(DrawTest, AspectFillKeepsThePictureSquareAndMirrorsOrCropsTheSides) {
+    // A square picture, left red and right blue, in rects of other shapes.
+    struct Case {
+        const char* name;
+        Vec2 size;
+        std::vector<std::pair<float, Rgba>> along;  // canvas x at y = 0, and the colour there
+    } cases[] = {
+        // 300 wide at 100 high: the picture is drawn 100 x 100 in the middle and
+        // mirrored on each side, so each copy's edge meets the same colour.
+        {"wider", {300, 100}, {{-140, kBlue}, {-60, kRed}, {-25, kRed}, {25, kBlue}, {60, kBlue}, {140, kRed}}},
+        // 100 wide at 300 high: drawn 300 x 300, so only its middle shows.
+        {"taller", {100, 300}, {{-40, kRed}, {40, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        Image* img = nullptr;
+        Load([&](Scene& s) { img = Picture(MakeCanvas(s), "Back", halves, {}, c.size); });
+        img->aspectFill = true;
+        Step();
+        render->Render();
+        for (auto& [x, want] : c.along)
+            EXPECT_TRUE(Near(PixelAtCanvas({x, 0}), want)) << c.name << " at x " << x << ": " << PixelAtCanvas({x, 0});
+        EXPECT_TRUE(Near(PixelAtCanvas({0, c.size.y * 0.5f + 10}), Background())) << c.name << ": nothing outside";
+    }
+}
+
 TEST_F(DrawTest, MaskClipsWhatIsBelowIt) {
     Load([&](Scene& s) {
         GameObject* viewport = Ui(MakeCanvas(s), "Viewport", {}, {200, 100});
