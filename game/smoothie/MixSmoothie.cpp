@@ -63,6 +63,7 @@ void MixSmoothie::Bind(engine::ClassBuilder<MixSmoothie>& b) {
     ENGINE_FIELD(b, blenderHandle);
     ENGINE_FIELD(b, psLevelCompleted);
     ENGINE_FIELD(b, animButtonNextScene);
+    ENGINE_FIELD(b, bLeavingScene);
     ENGINE_METHOD(b, ButtonShowPopClicked);
     ENGINE_METHOD(b, ButtonClosePopClicked);
     ENGINE_METHOD(b, ButtonSelectIceCreamClicked);
@@ -455,12 +456,13 @@ void MixSmoothie::MixingOver() {
 }
 
 void MixSmoothie::ButtonNextSceneClicked() {
+    if (bLeavingScene) return;
     A::Click();
     StartRoutine("LevelCompleted", LevelCompleted());
 }
 
 engine::Routine MixSmoothie::LevelCompleted() {
-    A::Block(true);
+    BeginLeaving();
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->ActionCompleted.Get());
     co_await engine::WaitForSeconds(1);
     StopAllRoutines();
@@ -473,7 +475,17 @@ engine::Routine MixSmoothie::LevelCompleted() {
 // The question's pop-up controller sits two levels above it (Canvas/PopUps/PopUpAreYouSure).
 MenuManager* MixSmoothie::AreYouSureMenus() const { return A::MenusAbove(PopupAreYouSure.Get()); }
 
+void MixSmoothie::BeginLeaving() {
+    bLeavingScene = true;
+    EscapeButtonManager::EscapeButonFunctionStack.clear();
+    if (BlockClicks* guard = BlockClicks::Instance.Get()) {
+        guard->StopAllRoutines();
+        guard->SetBlockAll(true);
+    }
+}
+
 void MixSmoothie::ButtonHomeClicked() {
+    if (bLeavingScene) return;
     A::BlockBriefly();
     A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ShowPopUpMenu(PopupAreYouSure.Get());
@@ -482,12 +494,14 @@ void MixSmoothie::ButtonHomeClicked() {
 }
 
 void MixSmoothie::ButtonHomeYesClicked() {
-    A::Block(true);
+    if (bLeavingScene) return;
+    BeginLeaving();
     A::Click();
     if (LevelTransition::Instance) LevelTransition::Instance->HideSceneAndLoadNext("HomeScene");
 }
 
 void MixSmoothie::ButtonHomeNoClicked() {
+    if (bLeavingScene) return;
     A::BlockBriefly();
     A::Click();
     if (MenuManager* m = AreYouSureMenus()) m->ClosePopUpMenu(PopupAreYouSure.Get());

@@ -57,6 +57,9 @@ public:
     engine::Ref<BlenderHandle> blenderHandle;
     engine::Ref<engine::ParticleSystem> psLevelCompleted;
     engine::Ref<engine::Animator> animButtonNextScene;
+    // Set once the scene has begun to leave (the next-scene button or Yes to
+    // going home): from then on nothing of this scene answers a tap or the back key.
+    bool bLeavingScene = false;
 
     void Start() override;
     engine::Routine SceneStart();
@@ -101,5 +104,8 @@ private:
     void ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
                      const std::vector<std::string>& sprites, engine::GameObject* popUp);
     void AskForVideo();
+    // Marks the scene as leaving: the back key's entries go, the click guard
+    // blocks and a delayed unblock still pending (a question's) is cancelled.
+    void BeginLeaving();
     engine::Routine FadeArrows(bool in, bool back, bool next);
 };

@@ -219,6 +219,38 @@ TEST_F(Kitchen, NextOnTheSecondPageStartsTheBlender) {
     EXPECT_FALSE(mix->buttonNextCG->gameObject()->activeSelf());
 }
 
+// The drink is mixed and the next-scene button pulses; then, within the second
+// before the curtain closes, the player tries to go home.
+TEST(KitchenLeaving, NothingStopsTheWayToTheCupOnceTheNextSceneButtonIsTapped) {
+    const std::string question = "Canvas/PopUps/PopUpAreYouSure";
+    const std::string yes = question + "/AnimationHolder/Body/ButtonsHolder/ButtonYes";
+    const std::string no = question + "/AnimationHolder/Body/ButtonsHolder/ButtonNo";
+    struct Case {
+        const char* what;
+        std::string before;  // script lines before the tap on the next-scene button
+        std::string after;   // and after it
+    } cases[] = {
+        {"the back key, then Yes", "", "wait 0.1\nkey back\nwait 0.7\ntap " + yes},
+        {"the back key alone", "", "wait 0.5\nkey back\nwait 0.4"},
+        // No frees the guard when the question has closed (0.25 s) but its own
+        // unblock is still due (0.5 s): the tap comes in between.
+        {"Home right after No on the question",
+         "tap @ButtonHomeClicked\nwait 0.7\ntap " + no + "\nwait 0.35",
+         "wait 0.25\ntap Canvas/Menus/TopButtonsHolder/ButtonHome\nwait 0.6\ntap " + yes},
+    };
+    for (const Case& c : cases) {
+        GameWorld w("MixSmoothie");
+        w.Seconds(3.2f);
+        auto* mix = GameObject::Find("MainCamera")->GetComponent<MixSmoothie>();
+        mix->MixingOver();
+        w.Seconds(0.5f);
+        ASSERT_TRUE(w.Script(c.before + "\ntap @ButtonNextSceneClicked\n" + c.after)) << c.what;
+        EXPECT_TRUE(w.Script("expect inactive " + question)) << c.what;
+        EXPECT_TRUE(EscapeButtonManager::EscapeButonFunctionStack.empty()) << c.what;
+        EXPECT_TRUE(w.Script("wait-until scene CupDecoration within 4")) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {
