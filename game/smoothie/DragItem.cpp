@@ -30,6 +30,7 @@ void DragItem::Bind(engine::ClassBuilder<DragItem>& b) {
     ENGINE_FIELD(b, Shadow);
     ENGINE_FIELD(b, bShowShadow);
     ENGINE_FIELD(b, bMovingBack);
+    ENGINE_FIELD(b, bOnTarget);
     ENGINE_FIELD(b, appFoucs);
     ENGINE_METHOD(b, TestTarget);
     ENGINE_METHOD(b, StartMoveBack);
@@ -94,13 +95,15 @@ void DragItem::OnApplicationFocus(bool focus) {
 }
 
 void DragItem::OnBeginDrag(engine::PointerEventData&) {
-    if (bIskoriscen || bMovingBack) return;
-    StopAllRoutines();
+    // Refused touches leave the item's sequences alone: a glide or a pour
+    // stopped half-way would never end.
+    if (bIskoriscen || bMovingBack || bOnTarget) return;
     if (OneItemEnabledNo >= 0 && OneItemEnabledNo != ItemNo) {
         bDrag = false;
         return;
     }
-    if (bIskoriscen || bDrag) return;
+    if (bDrag) return;
+    StopAllRoutines();
     bDrag = true;
     StartPosition = transform()->position();
     diffPos = StartPosition - PointerWorld();
@@ -179,6 +182,7 @@ void DragItem::AnimationFinished() {
     for (const auto& t : TargetPoint)
         if (t) ++left;
     StopAllRoutines();
+    bOnTarget = false;
     if (left > 0 || bMovingBack) {
         StartRoutine("MoveBack");
         OneItemEnabledNo = 1;
@@ -193,6 +197,7 @@ void DragItem::AnimationFinished() {
 engine::Routine DragItem::SnapToTarget(engine::Transform* targetArg) {
     engine::Ref<engine::Transform> target = targetArg;
     OneItemEnabledNo = 0;
+    bOnTarget = true;
     bDrag = false;
     CancelInvoke("TestTarget");
     co_await engine::WaitForEndOfFrame{};
@@ -226,6 +231,8 @@ engine::Routine DragItem::SnapToTarget(engine::Transform* targetArg) {
         co_await engine::WaitForSeconds(0.1f);
         SendToCamera("NextPhase", 5);
     }
+    // A pitcher stays on its target until its animation ends.
+    if (!IsPitcher()) bOnTarget = false;
 }
 
 engine::Routine DragItem::MoveBack() {

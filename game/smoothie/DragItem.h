@@ -27,7 +27,9 @@
 //
 // Timed sequences, started by name: "FirstRun", "SnapToTarget",
 // "MoveBack", "HideShadow", "WPitcherFillMold". A new drag stops them all;
-// "MoveBack" never runs twice at once. Main thread only.
+// a touch that cannot drag the item (used up, moving back, on a target, or
+// another item's number enabled) stops nothing; "MoveBack" never runs twice
+// at once. Main thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -63,6 +65,9 @@ public:
     engine::Ref<engine::SpriteRenderer> Shadow;
     bool bShowShadow = false;    // fade the shadow back in at the end of a move back
     bool bMovingBack = false;
+    // From the snap until the item leaves its target: gliding onto it, then,
+    // for a pitcher, pouring until AnimationFinished sends it back.
+    bool bOnTarget = false;
     bool appFoucs = true;        // focus state at the last focus change
 
     // ---- lifecycle and input ----------------------------------------------------------

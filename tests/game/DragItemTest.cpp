@@ -195,6 +195,31 @@ TEST_F(DragToy, ThePitcherFillsEachMouldGoesBackAndIsUsedUpAfterTheLast) {
     EXPECT_EQ(probe->phases, Phases{4});
 }
 
+// A finger that takes hold of the pitcher again while it is busy on a mould:
+// gliding onto it (0.33 s), waiting for the water (0.5 s) or pouring.
+TEST_F(DragToy, GrabbingThePitcherWhileItServesAMouldChangesNothing) {
+    const Vec2 start = Pos(pitcher);
+    GameObject* art = pitcher->transform()->Find("PitcherArt")->gameObject();
+    Transform* filling = mold1->transform()->Find("Filling");
+    for (float grabAfter : {0.1f, 0.6f, 1.2f}) {
+        SCOPED_TRACE(grabAfter);
+        ASSERT_TRUE(DragPitcherOver(Pos(mold1)));
+        w->Seconds(grabAfter);
+        Press(art);
+        Move({-200, 150});
+        EXPECT_FALSE(pitcher->bDrag) << "the grab is refused";
+        Release();
+        w->Seconds(3.5f);
+        EXPECT_EQ(filling->localScale, Vec3::One()) << "the mould is full";
+        ExpectAt(pitcher, start, "back where it was picked up");
+        EXPECT_EQ(DragItem::OneItemEnabledNo, 1) << "the pitcher may go again";
+        EXPECT_FALSE(pitcher->bOnTarget);
+        // The next mould takes it as the first did.
+        pitcher->TargetPoint[0] = mold1->transform();
+        filling->localScale = Vec3{};
+    }
+}
+
 TEST_F(DragToy, AMouldShrinksIntoItsFreezerSlotAndReportsPhaseFive) {
     DragItem::OneItemEnabledNo = 0;
     Transform* slot = GameObject::Find("Freezer/MoldHolder2/Slot1")->transform();
