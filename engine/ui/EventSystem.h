@@ -45,6 +45,8 @@ public:
 
     // Off: no events are sent (touches are ignored).
     bool sendEvents = true;
+    // The selected control: set by a control that selects itself (on a press); nullptr when none.
+    Ref<GameObject> selectedObject;
     // A layer drawn above every canvas (the ad layer) that takes the touches
     // at the points it answers true for: nothing below gets them.
     std::function<bool(Vec2 screenPoint)> overlayTakes;

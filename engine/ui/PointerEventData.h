@@ -9,6 +9,10 @@
 namespace engine {
 
 struct PointerEventData {
+    // Which button made the press: Left is the primary one (left mouse button or a touch).
+    enum class InputButton { Left, Right, Middle };
+
+    InputButton button = InputButton::Left;
     Vec2 position;        // where the pointer is now
     Vec2 pressPosition;   // where it went down
     Vec2 delta;           // movement since the last frame
