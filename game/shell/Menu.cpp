@@ -7,6 +7,7 @@ ENGINE_REGISTER(Menu)
 void Menu::Bind(engine::ClassBuilder<Menu>& b) {
     ENGINE_FIELD(b, _animtor);
     ENGINE_FIELD(b, BlockAll);
+    ENGINE_FIELD(b, bClosing);
     ENGINE_METHOD(b, OpenMenu);
     ENGINE_METHOD(b, CloseMenu);
     ENGINE_METHOD(b, MenuOpened);
@@ -27,6 +28,8 @@ void Menu::Start() {
     if (engine::GameObject* g = engine::GameObject::Find("Canvas/BlockAll")) BlockAll = g->GetComponent<engine::CanvasGroup>();
 }
 
+void Menu::OnDisable() { bClosing = false; }
+
 void Menu::Guard(bool block) {
     if (!BlockAll)
         if (engine::GameObject* g = engine::GameObject::Find("BlockAll")) BlockAll = g->GetComponent<engine::CanvasGroup>();
@@ -38,6 +41,7 @@ void Menu::OpenMenu() {
         _animtor->SetTrigger("tOpen");
         _animtor->ResetTrigger("tClose");
     }
+    bClosing = false;
     Guard(true);
 }
 
@@ -46,6 +50,7 @@ void Menu::CloseMenu() {
         _animtor->SetTrigger("tClose");
         _animtor->ResetTrigger("tOpen");
     }
+    bClosing = true;
     Guard(true);
 }
 

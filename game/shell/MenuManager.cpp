@@ -115,9 +115,12 @@ void MenuManager::ShowPopUpMenu(engine::GameObject* menu) {
 }
 
 void MenuManager::ClosePopUpMenu(engine::GameObject* menu) {
-    // A pop-up that is not open has nothing to close (and no back-key entry to pop).
+    // A pop-up that is not open, or is closing already, has nothing to close and
+    // no back-key entry of its own left to pop (its first close popped it).
     if (!menu || !menu->activeInHierarchy()) return;
-    if (Menu* m = menu->GetComponent<Menu>())
+    Menu* m = menu->GetComponent<Menu>();
+    if (m && m->bClosing) return;
+    if (m)
         m->CloseMenu();
     else
         menu->SetActive(false);  // a panel without animations closes at once

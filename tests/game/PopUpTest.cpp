@@ -66,6 +66,48 @@ TEST(PopUps, TheBackKeyClosesThePopUpOnTopAndItsButtonPopsTheSameWay) {
     EXPECT_EQ(EscapeButtonManager::EscapeButonFunctionStack, (Stack{"ExitGame"}));
 }
 
+TEST(PopUps, ClosingAPanelThatIsClosingOrHiddenPopsNothing) {
+    GameWorld w("HomeScene");
+    w.Seconds(2);
+    MenuManager* mm = MenuManager::Instance.Get();
+    GameObject* message = PopUp("PopUpMessage");
+    mm->ClosePopUpMenu(message);
+    EXPECT_EQ(EscapeButtonManager::EscapeButonFunctionStack, (Stack{"ExitGame"})) << "hidden";
+    mm->ShowPopUpMessage("Title", "Text");
+    w.Seconds(0.6f);
+    mm->ClosePopUpMenu(message);
+    mm->ClosePopUpMenu(message);
+    EXPECT_EQ(EscapeButtonManager::EscapeButonFunctionStack, (Stack{"ExitGame"})) << "closing";
+    mm->ShowPopUpMenu(message);  // opened again while it closes: open, and closable again
+    w.Seconds(0.6f);
+    EXPECT_TRUE(message->activeSelf());
+    mm->ClosePopUpMenu(message);
+    w.Seconds(0.6f);
+    EXPECT_FALSE(message->activeSelf());
+    EXPECT_EQ(EscapeButtonManager::EscapeButonFunctionStack, (Stack{"ExitGame"}));
+}
+
+// The star's delayed close comes half a second after the star, while the
+// panel the back key began to close a moment before is still closing: it must
+// leave "ExitGame" on the stack.
+TEST(PopUps, AStarThenTheBackKeyCloseTheRatePromptOnceAndTheBackKeyStillQuits) {
+    GameWorld w("HomeScene");
+    w.Seconds(2);
+    ASSERT_TRUE(w.Script(R"(
+        tap @ButtonRateUsClicked
+        wait 0.6
+        tap Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG2
+        expect active Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG2/Star2
+        wait 0.35
+        key back
+        wait 1
+        expect inactive Canvas/PopUps/PopUpRate
+        expect pref alreadyRated 1
+    )"));
+    EXPECT_EQ(EscapeButtonManager::EscapeButonFunctionStack, (Stack{"ExitGame"}));
+    ASSERT_TRUE(w.Script("wait 1.1\nkey back\nexpect quit"));
+}
+
 TEST(PopUps, LoadSceneWritesItsErrorLines) {
     GameWorld w("HomeScene");
     LogSink::ClearHistory();
