@@ -162,9 +162,12 @@ bool SoundManager::IsMusic(const engine::AudioSource* source) const {
     return source && gameplayMusic && source->gameObject()->name() == gameplayMusic->gameObject()->name();
 }
 
+// The sound switch mutes the effects only: the music follows the music switch
+// alone (Play_Music and Stop_Music), so it is never muted here.
 void SoundManager::SetMuteAll(bool mute) {
     for (const auto& child : gameObject()->children())
-        if (auto* src = child->GetComponent<engine::AudioSource>()) src->SetMute(mute);
+        if (auto* src = child->GetComponent<engine::AudioSource>(); src && src != gameplayMusic.Get())
+            src->SetMute(mute);
 }
 
 void SoundManager::MuteAllSounds() { SetMuteAll(true); }

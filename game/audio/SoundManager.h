@@ -1,5 +1,7 @@
 // Every sound of the game: one persistent manager owning each audio source as
 // a child object, with the sound and music switches kept on the device.
+// The sound switch mutes and unmutes every source but the music's; the music
+// switch starts and fades out the music.
 #pragma once
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
     void Play_PopUpHide(float seconds);
     void Play_Music();
     void Stop_Music();
+    // Every direct child's source except gameplayMusic.
     void MuteAllSounds();
     void UnmuteAllSounds();
     void SetSound(bool on);

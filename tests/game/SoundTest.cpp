@@ -16,11 +16,15 @@ SoundManager& Sm() {
     return *sm;
 }
 
-bool AllMuted(bool muted) {
+// Every source under the manager but the music's, which the sound switch never mutes.
+bool EffectsMuted(bool muted) {
     for (auto& child : Sm().gameObject()->children())
-        if (auto* src = child->GetComponent<AudioSource>(); src && src->mute() != muted) return false;
+        if (auto* src = child->GetComponent<AudioSource>(); src && src != Sm().gameplayMusic.Get() && src->mute() != muted)
+            return false;
     return true;
 }
+// Music heard: playing and not muted.
+bool MusicHeard() { return Sm().gameplayMusic->isPlaying() && !Sm().gameplayMusic->mute(); }
 
 TEST(Sound, FirstStartStoresSoundOnAndPlaysMusicWithoutStoringIt) {
     GameWorld w("Intro");
@@ -28,19 +32,25 @@ TEST(Sound, FirstStartStoresSoundOnAndPlaysMusicWithoutStoringIt) {
     EXPECT_EQ(Prefs::GetInt("SoundOn", -1), 1);
     EXPECT_FALSE(Prefs::HasKey("MusicOn"));
     EXPECT_TRUE(Sm().gameplayMusic->isPlaying());
-    EXPECT_TRUE(AllMuted(false));
+    EXPECT_TRUE(EffectsMuted(false));
     EXPECT_NEAR(Sm().OriginalMusicVolume, 0.55f, 1e-4);
 }
 
-TEST(Sound, StoredSwitchesAreHonouredAtStart) {
-    auto dir = gametest::FreshDataDir("stored");
-    { GameWorld w("Intro", 60, dir); Prefs::SetInt("SoundOn", 0); Prefs::SetInt("MusicOn", 0); }
-    GameWorld w("Intro", 60, dir);
-    w.Frames(2);
-    EXPECT_EQ(SoundManager::soundOn, 0);
-    EXPECT_EQ(SoundManager::musicOn, 0);
-    EXPECT_TRUE(AllMuted(true));
-    EXPECT_FALSE(Sm().gameplayMusic->isPlaying());
+TEST(Sound, StoredSwitchesAreHonouredAtStartEachOnItsOwn) {
+    struct Case {
+        int sound, music;
+    } cases[] = {{0, 0}, {0, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sound " + std::to_string(c.sound) + " music " + std::to_string(c.music));
+        auto dir = gametest::FreshDataDir("stored");
+        { GameWorld w("Intro", 60, dir); Prefs::SetInt("SoundOn", c.sound); Prefs::SetInt("MusicOn", c.music); }
+        GameWorld w("Intro", 60, dir);
+        w.Frames(2);
+        EXPECT_EQ(SoundManager::soundOn, c.sound);
+        EXPECT_EQ(SoundManager::musicOn, c.music);
+        EXPECT_TRUE(EffectsMuted(c.sound == 0));
+        EXPECT_EQ(MusicHeard(), c.music == 1);
+    }
 }
 
 TEST(Sound, HomeSoundButtonFlipsBothSwitchesSeparately) {
@@ -65,14 +75,14 @@ TEST(Sound, HomeSoundButtonFlipsBothSwitchesSeparately) {
         EXPECT_EQ(SoundManager::musicOn, music);
         EXPECT_EQ(Prefs::GetInt("SoundOn", -1), sound);
         EXPECT_EQ(Prefs::GetInt("MusicOn", -1), music);
-        EXPECT_TRUE(AllMuted(sound == 0));
+        EXPECT_TRUE(EffectsMuted(sound == 0));
         EXPECT_EQ(Sm().ButtonClick->isPlaying(), sound == 1) << "the click is heard only when switching on";
         EXPECT_TRUE(w.Script(sound ? "expect active #SoundOn\nexpect inactive #SoundOff"
                                    : "expect inactive #SoundOn\nexpect active #SoundOff"));
         EXPECT_TRUE(w.Script("expect field Canvas/BlockAll CanvasGroup.blocksRaycasts true\n"
                              "wait 0.3\nexpect field Canvas/BlockAll CanvasGroup.blocksRaycasts false"));
         w.Seconds(0.5f);  // the fade-out of music runs about ten frames
-        EXPECT_EQ(Sm().gameplayMusic->isPlaying(), music == 1);
+        EXPECT_EQ(MusicHeard(), music == 1);
         if (music == 1) {
             EXPECT_NEAR(Sm().gameplayMusic->volume(), Sm().OriginalMusicVolume, 1e-4);
         }
@@ -168,6 +178,11 @@ TEST(Sound, SettingsTogglesSwitchOneEachAndStoreBoth) {
         expect pref SoundOn 0
         expect active #SoundOff
         expect pref MusicOn 1
+        expect field #MusicOnOff Image.enabled false
+    )"));
+    EXPECT_TRUE(EffectsMuted(true));
+    EXPECT_TRUE(MusicHeard()) << "sound off leaves the music to its own switch, which shows on";
+    ASSERT_TRUE(w.Script(R"(
         tap #MusicRow
         expect field #MusicOnOff Image.enabled true
         expect pref MusicOn 0
@@ -185,7 +200,8 @@ TEST(Sound, SettingsTogglesSwitchOneEachAndStoreBoth) {
         wait 0.5
         expect inactive Canvas/PopUps/PopUpSettings
     )"));
-    EXPECT_TRUE(Sm().gameplayMusic->isPlaying());
+    EXPECT_TRUE(MusicHeard());
+    EXPECT_TRUE(EffectsMuted(false));
 }
 
 }  // namespace
