@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Prefs.h"
@@ -65,6 +66,10 @@ bool DailyRewards::TestDailyRewards() {
     std::time_t now = engine::CalendarClock::Now();
     if (engine::Prefs::HasKey("LevelReward")) {
         LevelReward = engine::Prefs::GetInt("LevelReward", 0);
+        if (LevelReward < 0 || LevelReward > 6) {  // corrupt: no streak (the stored value is replaced at collect)
+            engine::LogWarning("Stored LevelReward " + std::to_string(LevelReward) + " is not a day: starting from day 1");
+            LevelReward = 0;
+        }
     } else {
         LevelReward = 0;
         engine::Prefs::SetInt("LevelReward", 0);
@@ -80,8 +85,7 @@ bool DailyRewards::TestDailyRewards() {
     long today = DayNumber(now);
     long dayAfterQuit = known ? DayNumber(NextDay(quitTime)) : 0;
     if (known && dayAfterQuit == today) {
-        LevelReward += 1;
-        if (LevelReward >= 7 || LevelReward < 1) LevelReward = 1;
+        LevelReward = LevelReward >= 6 ? 1 : LevelReward + 1;
         return true;
     }
     if (dayAfterQuit < today) {

@@ -1,6 +1,9 @@
 #include "game/shell/SplashScene.h"
 
+#include <limits>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 #include "game/ads/AdsManager.h"
@@ -15,11 +18,21 @@ void SplashScene::Bind(engine::ClassBuilder<SplashScene>& b) {
     ENGINE_FIELD(b, step);
 }
 
+int SplashScene::NextStartCount() {
+    if (!engine::Prefs::HasKey("appStartedNumber")) return 1;
+    int stored = engine::Prefs::GetInt("appStartedNumber", 0);
+    if (stored < 0) {
+        engine::LogWarning("Stored appStartedNumber " + std::to_string(stored) + " is corrupt: counting from 1 again");
+        return 1;
+    }
+    return stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+}
+
 void SplashScene::Start() {
     step = 0.016666668f / timeout;
     sceneToLoad = "HomeScene";
     if (engine::GameObject* bar = engine::GameObject::Find("ProgressBar")) progressBar = bar->GetComponent<engine::Image>();
-    appStartedNumber = engine::Prefs::HasKey("appStartedNumber") ? engine::Prefs::GetInt("appStartedNumber", 0) + 1 : 1;
+    appStartedNumber = NextStartCount();
     engine::Prefs::SetInt("appStartedNumber", appStartedNumber);
     StartRoutine("LoadScene", LoadScene());
     if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();

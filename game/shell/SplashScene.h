@@ -18,4 +18,9 @@ public:
 
     void Start() override;
     engine::Routine LoadScene();
+
+    // The start counter after this start: 1 on a first start, else the stored
+    // count plus one, held at the largest int; a negative stored count is
+    // corrupt and starts again at 1.
+    static int NextStartCount();
 };

@@ -1,6 +1,8 @@
 // The daily reward's streak and counter, and the shop's counting animations.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../engine/EngineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
@@ -44,15 +46,17 @@ struct Rig {
 };
 
 TEST(DailyReward, StreakRuleAcrossDates) {
+    constexpr int kNoKey = std::numeric_limits<int>::min();
+    constexpr int kLargest = std::numeric_limits<int>::max();
     struct Case {
         const char* name;
-        int storedDay;             // -1: no key
+        int storedDay;             // kNoKey: no key
         const char* storedExit;    // nullptr: no key
         const char* now;
         bool due;
         int day;
     } cases[] = {
-        {"first start", -1, nullptr, "2026-12-23T10:00:00", true, 1},
+        {"first start", kNoKey, nullptr, "2026-12-23T10:00:00", true, 1},
         {"yesterday after day 3", 3, "2026-12-22 18:00:00", "2026-12-23T10:00:00", true, 4},
         {"yesterday late, today early", 2, "2026-12-22 23:59:00", "2026-12-23T00:01:00", true, 3},
         {"after day 6 comes 1", 6, "2026-12-22 09:00:00", "2026-12-23T10:00:00", true, 1},
@@ -61,11 +65,16 @@ TEST(DailyReward, StreakRuleAcrossDates) {
         {"clock set back", 4, "2026-12-24 08:00:00", "2026-12-23T10:00:00", false, 0},
         {"across a month", 1, "2026-11-30 20:00:00", "2026-12-01T07:00:00", true, 2},
         {"corrupt exit time", 3, "yesterday-ish", "2026-12-23T10:00:00", true, 1},
+        // a stored day that is no day of the streak is corrupt: the streak starts again
+        {"largest int yesterday", kLargest, "2026-12-22 18:00:00", "2026-12-23T10:00:00", true, 1},
+        {"day 7 yesterday", 7, "2026-12-22 18:00:00", "2026-12-23T10:00:00", true, 1},
+        {"negative yesterday", -4, "2026-12-22 18:00:00", "2026-12-23T10:00:00", true, 1},
+        {"largest int same day", kLargest, "2026-12-23 08:00:00", "2026-12-23T22:00:00", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig<DailyRewards> rig;
-        if (c.storedDay >= 0) Prefs::SetInt("LevelReward", c.storedDay);
+        if (c.storedDay != kNoKey) Prefs::SetInt("LevelReward", c.storedDay);
         if (c.storedExit) Prefs::SetString("VremeIzlaska", c.storedExit);
         CalendarClock::Set(At(c.now));
         EXPECT_EQ(rig.component->TestDailyRewards(), c.due);
@@ -79,8 +88,11 @@ TEST(DailyReward, StreakRuleAcrossDates) {
         if (name == "clock set back") {
             EXPECT_EQ(Prefs::GetInt("LevelReward", -1), 0);
         }
-        if (c.storedDay > 0 && c.due) {
+        if (c.storedDay != kNoKey && name != "clock set back") {
             EXPECT_EQ(Prefs::GetInt("LevelReward", -1), c.storedDay) << "stored at collect only";
+        }
+        if (c.storedExit && !recordsNow) {
+            EXPECT_EQ(Prefs::GetString("VremeIzlaska"), c.storedExit) << "the rest of the store is kept";
         }
     }
 }
