@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/smoothie/Tutorial.h"
@@ -217,6 +218,72 @@ TEST_F(Kitchen, NextOnTheSecondPageStartsTheBlender) {
     EXPECT_EQ(mix->bottomMenu, 2);
     EXPECT_EQ(BlenderState(), "CloseBlender");
     EXPECT_FALSE(mix->buttonNextCG->gameObject()->activeSelf());
+}
+
+// ---- what the player sees, at the window's default 540 x 960 ----------------------------
+
+struct KitchenLayout : Kitchen {
+    Rect ScreenRect(const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        Rect r;
+        EXPECT_TRUE(go && w->runtime.ScreenRectOf(go, r)) << path;
+        return r;
+    }
+    // Every button that shows on the kitchen's canvas now, and the crank's
+    // knob once the crank is up, is drawn at least 72 px across (13 % of 540).
+    // Returns how many were measured.
+    size_t ExpectEveryControlAtLeast72Px(const char* screen) {
+        std::vector<Button*> buttons;
+        GameObject::Find("Canvas")->GetComponentsInChildren<Button>(buttons);
+        std::vector<GameObject*> controls;
+        for (Button* b : buttons) controls.push_back(b->gameObject());
+        if (mix->blenderHandle->enabled()) controls.push_back(GameObject::Find("Canvas/Blender/Handle/Knob"));
+        for (GameObject* c : controls) {
+            Rect r;
+            EXPECT_TRUE(w->runtime.ScreenRectOf(c, r));
+            EXPECT_GE(std::min(r.w, r.h), 72.0f) << screen << ": " << c->Path();
+        }
+        return controls.size();
+    }
+};
+
+TEST_F(KitchenLayout, EveryControlAChildMustHitIsDrawnAtLeast72PxAcross) {
+    EXPECT_GE(ExpectEveryControlAtLeast72Px("first page"), 4u);
+    Juice(0);
+    w->Seconds(2.5f);
+    EXPECT_GE(ExpectEveryControlAtLeast72Px("first page with Next"), 5u);
+    for (int popup = 0; popup < 6; ++popup) {
+        mix->ButtonShowPopClicked(popup);
+        w->Seconds(0.6f);
+        EXPECT_GE(ExpectEveryControlAtLeast72Px(mix->menuManager->activeMenu.c_str()), 9u);
+        mix->ButtonClosePopClicked(popup);
+        w->Seconds(0.6f);
+    }
+    mix->ButtonNextMenu();
+    w->Seconds(1.5f);
+    EXPECT_GE(ExpectEveryControlAtLeast72Px("second page"), 6u);
+    mix->ButtonNextMenu();
+    w->Seconds(3.5f);
+    ASSERT_TRUE(mix->blenderHandle->enabled());
+    EXPECT_GE(ExpectEveryControlAtLeast72Px("the crank"), 2u);
+    mix->MixingOver();
+    w->Seconds(0.5f);
+    EXPECT_GE(ExpectEveryControlAtLeast72Px("mixed"), 2u);
+}
+
+TEST_F(KitchenLayout, TheOpenLidRestsOnTheCounterAndClosesOntoTheJar) {
+    const float shelfBottom = w->runtime.CanvasToScreen({0, 220}).y;  // the top shelf of jars
+    const float counterTop = w->runtime.CanvasToScreen({0, 820}).y;
+    Rect lid = ScreenRect("Canvas/Blender/Lid"), jar = ScreenRect("Canvas/Blender/Jar");
+    EXPECT_GT(lid.y, shelfBottom) << "clear of the shelf of jars (and of the banner above it)";
+    EXPECT_NEAR(lid.y + lid.h, counterTop, 8.0f) << "standing on the counter";
+    EXPECT_GT(lid.Center().x, jar.x + jar.w * 0.9f) << "beside the jar, not over it";
+
+    mix->StartRoutine("EnableBlender", mix->EnableBlender());
+    w->Seconds(1.5f);
+    lid = ScreenRect("Canvas/Blender/Lid");
+    EXPECT_NEAR(lid.Center().x, jar.Center().x, 1.0f) << "on the jar";
+    EXPECT_NEAR(lid.y + lid.h * 0.5f, jar.y, 0.25f * lid.h) << "on the jar's rim";
 }
 
 // The drink is mixed and the next-scene button pulses; then, within the second

@@ -1318,30 +1318,44 @@ def blender_jar(d):
     d.add(rect(98, 410, 60, 9, rx=4.5, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
 
 
-@art("kitchen/blender_lid", 300, 90)
+@art("kitchen/blender_lid", 240, 90)
 def blender_lid(d):
+    # The box is the lid's drawn size. Centred over the jar, the plug at the
+    # bottom fits inside the jar's rim (x 14..226 here, 44..256 of the jar).
     sw = BLENDER_SW
-    # the plug at the bottom fits inside the jar's rim (x 44..256)
-    d.add(rect(62, 58, 176, 26, rx=8, fill=BLENDER_SHADE, **outline(sw)))
-    d.add(rect(126, 8, 48, 34, rx=14, fill=BLENDER_LIGHT, **outline(sw)))
-    d.add(rect(36, 30, 228, 38, rx=19, fill=BLENDER, **outline(sw)))
-    d.add(rect(64, 38, 120, 9, rx=4.5, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
+    d.add(rect(32, 58, 176, 26, rx=8, fill=BLENDER_SHADE, **outline(sw)))
+    d.add(rect(96, 8, 48, 34, rx=14, fill=BLENDER_LIGHT, **outline(sw)))
+    d.add(rect(6, 30, 228, 38, rx=19, fill=BLENDER, **outline(sw)))
+    d.add(rect(34, 38, 120, 9, rx=4.5, fill=WHITE, fill_opacity=HIGHLIGHT_OPACITY))
 
 
-@art("kitchen/blender_handle", 120, 120)
+# The crank turns about the centre of its box: the arm reaches CRANK_REACH
+# up and to the right, where the scene puts the knob (a picture of its own,
+# drawn as large as a child's fingertip).
+CRANK_BOX, CRANK_REACH, KNOB_BOX = 240, 100, 104
+
+
+@art("kitchen/blender_handle", CRANK_BOX, CRANK_BOX)
 def blender_handle(d):
-    # Turns about its centre (60, 60): every part lies within 56 of it, so the
-    # picture never leaves its box at any angle.
-    sw = 5
-    reach, knob_r = 36, 16
-    knob_x, knob_y = 60 + reach * math.sqrt(0.5), 60 - reach * math.sqrt(0.5)
-    arm = "M60 60 L%s" % pt((knob_x, knob_y))
-    d.add(path(arm, fill="none", **outline(12 + 2 * sw)))
-    d.add(path(arm, fill="none", stroke=METAL, stroke_width=12, stroke_linecap="round"))
-    d.add(circle(60, 60, 12, fill=BLENDER_SHADE, **outline(sw)))
-    d.add(circle(60, 60, 4, fill=PLUM))
-    d.add(circle(knob_x, knob_y, knob_r, fill=YELLOW, **outline(sw)))
-    d.add(highlight(knob_x - 5, knob_y - 6, 6, 4, -40))
+    # Every part lies within the box's half side of the centre, so the picture
+    # never leaves its box at any angle.
+    sw = 6
+    c = CRANK_BOX / 2
+    end = (c + CRANK_REACH * math.sqrt(0.5), c - CRANK_REACH * math.sqrt(0.5))
+    arm = "M%s L%s" % (pt((c, c)), pt(end))
+    d.add(path(arm, fill="none", **outline(20 + 2 * sw)))
+    d.add(path(arm, fill="none", stroke=METAL, stroke_width=20, stroke_linecap="round"))
+    d.add(circle(c, c, 24, fill=BLENDER_SHADE, **outline(sw)))
+    d.add(circle(c, c, 8, fill=PLUM))
+
+
+@art("kitchen/blender_knob", KNOB_BOX, KNOB_BOX)
+def blender_knob(d):
+    sw = 6
+    c = KNOB_BOX / 2
+    d.add(circle(c, c, c - sw / 2, fill=YELLOW, **outline(sw)))
+    d.add(circle(c, c, c * 0.52, fill=GOLD_LIGHT, stroke=YELLOW_DARK, stroke_width=5))
+    d.add(highlight(c - 18, c - 22, 14, 8, -40))
 
 
 @art("kitchen/bottom_bar", 720, 220)

@@ -201,8 +201,14 @@ def layer_template(name):
 # Animations
 # ---------------------------------------------------------------------------
 
-LID_OPEN = [46, 418]
+# Blender coordinates (the centre of "Canvas/Blender"); the counter's top is at
+# y -292. The open lid is put aside standing on its rim on the counter, right
+# of the motor base, leaning on it; it swings up over the jar and drops on.
+LID_OPEN, LID_OPEN_ANGLE = [164, -170], -82
 LID_CLOSED = [0, 331]
+# The crank turns on the motor base's dial.
+HANDLE_AT = [0, -198]
+KNOB_AT = round(g.CRANK_REACH * 0.5 ** 0.5, 1)  # the arm's end, up and to the right
 
 
 def animations():
@@ -212,13 +218,13 @@ def animations():
             {"name": "CloseBlender", "clip": "anim/blender_close.clip.json"}]}]})
     write_json("anim/blender_open.clip.json", {"length": 0.1, "curves": [
         {"path": "Lid", "component": "RectTransform", "field": "anchoredPosition", "keys": [[0, LID_OPEN]]},
-        {"path": "Lid", "component": "Transform", "field": "localEulerAngles.z", "keys": [[0, 14]]},
+        {"path": "Lid", "component": "Transform", "field": "localEulerAngles.z", "keys": [[0, LID_OPEN_ANGLE]]},
         {"path": "Handle", "component": "Transform", "field": "localScale", "keys": [[0, [0, 0]]]}]})
     write_json("anim/blender_close.clip.json", {"length": 1.4, "curves": [
         {"path": "Lid", "component": "RectTransform", "field": "anchoredPosition",
-         "keys": [[0, LID_OPEN], [0.35, [20, 450], "easeOut"], [0.75, [0, 342], "easeIn"], [0.85, LID_CLOSED]]},
+         "keys": [[0, LID_OPEN], [0.4, [170, 150], "easeOut"], [0.75, [0, 372], "smooth"], [0.9, LID_CLOSED, "easeIn"]]},
         {"path": "Lid", "component": "Transform", "field": "localEulerAngles.z",
-         "keys": [[0, 14], [0.35, 6], [0.75, 0, "easeOut"]]},
+         "keys": [[0, LID_OPEN_ANGLE], [0.4, -40, "easeOut"], [0.75, 0, "smooth"]]},
         {"path": "Handle", "component": "Transform", "field": "localScale",
          "keys": [[0, [0, 0]], [0.95, [0, 0]], [1.2, [1.2, 1.2], "easeOut"], [1.4, [1, 1], "easeInOut"]]}]})
     write_json("anim/rotate_hint.controller.json", {
@@ -274,10 +280,12 @@ def scene():
         if field:
             controller[field] = sprite_list(folder)
 
+    # Every control a child must hit is drawn at least 96 canvas units across
+    # (13 % of the width, 72 px in the 540 x 960 window).
     bottom_buttons = []
-    xs = [-190, 0, 190]
+    xs = [-176, 0, 176]
     for i, (bname, popup, art) in enumerate(BOTTOM):
-        node = {"name": bname, "rect": {"pos": [xs[i % 3], 6], "size": [160, 160]},
+        node = {"name": bname, "rect": {"pos": [xs[i % 3], 6], "size": [152, 152]},
                 "components": [{"type": "Image", "sprite": "art/kitchen/%s.svg" % art},
                                {"type": "Button", "onClick": [{"target": "MainCamera",
                                                                "method": "ButtonShowPopClicked", "arg": popup}]}]}
@@ -289,10 +297,10 @@ def scene():
         bottom_buttons.append(node)
 
     def arrow(name, x, icon, method):
-        return {"template": "RoundButton", "name": name, "rect": {"pos": [x, 6], "size": [84, 84]},
+        return {"template": "RoundButton", "name": name, "rect": {"pos": [x, 6], "size": [100, 100]},
                 "components": {"Image": {"sprite": "art/ui/btn_round_yellow.svg"}, "CanvasGroup": {},
                                "Button": {"onClick": [{"target": "MainCamera", "method": method}]}},
-                "set": {"Icon": {"rect": {"pos": [0, 2], "size": [58, 58]},
+                "set": {"Icon": {"rect": {"pos": [0, 2], "size": [68, 68]},
                                  "components": {"Image": {"sprite": "art/ui/%s.svg" % icon}}}}}
 
     blender = {
@@ -310,21 +318,24 @@ def scene():
              "components": [{"type": "Image", "sprite": "art/kitchen/blender_jar.svg", "raycastTarget": False}]},
             {"name": "Base", "rect": {"pos": [0, -192], "size": [300, 200]},
              "components": [{"type": "Image", "sprite": "art/kitchen/blender_base.svg", "raycastTarget": False}]},
-            {"name": "Lid", "rect": {"pos": LID_OPEN, "size": [300, 90]},
+            {"name": "Lid", "rect": {"pos": LID_OPEN, "size": [240, 90], "rotation": LID_OPEN_ANGLE},
              "components": [{"type": "Image", "sprite": "art/kitchen/blender_lid.svg", "raycastTarget": False}]},
-            {"name": "RotateHint", "rect": {"pos": [0, 400], "size": [240, 240]},
+            {"name": "RotateHint", "rect": {"pos": HANDLE_AT, "size": [280, 280]},
              "components": [{"type": "Image", "sprite": "art/kitchen/rotate_hint.svg", "raycastTarget": False},
                             {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
                             {"type": "Animator", "controller": "anim/rotate_hint.controller.json"}]},
-            # The touch area is larger than the crank, so a finger near it takes hold.
-            {"name": "Handle", "rect": {"pos": [0, 400], "size": [170, 170], "scale": [0, 0]},
+            # The touch area covers the knob's whole round, so a finger near it takes hold.
+            {"name": "Handle", "rect": {"pos": HANDLE_AT, "size": [300, 300], "scale": [0, 0]},
              "components": [{"type": "Image", "color": "#FFFFFF00"},
                             {"type": "BlenderHandle", "enabled": False,
                              "ContentHoder": "Canvas/Blender/IngredientsHolder",
                              "imgJuice2": "Canvas/Blender/MixedDrink"}],
              "children": [
-                 {"name": "Crank", "rect": {"size": [120, 120]},
+                 {"name": "Crank", "rect": {"size": [g.CRANK_BOX, g.CRANK_BOX]},
                   "components": [{"type": "Image", "sprite": "art/kitchen/blender_handle.svg",
+                                  "raycastTarget": False}]},
+                 {"name": "Knob", "rect": {"pos": [KNOB_AT, KNOB_AT], "size": [g.KNOB_BOX, g.KNOB_BOX]},
+                  "components": [{"type": "Image", "sprite": "art/kitchen/blender_knob.svg",
                                   "raycastTarget": False}]}]},
         ],
     }
