@@ -1,5 +1,10 @@
 // The sound manager, the home scene's sound button and the settings toggles.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include "GameWorld.h"
 #include "engine/storage/Prefs.h"
@@ -202,6 +207,36 @@ TEST(Sound, SettingsTogglesSwitchOneEachAndStoreBoth) {
     )"));
     EXPECT_TRUE(MusicHeard());
     EXPECT_TRUE(EffectsMuted(false));
+}
+
+// What the game plays, decoded as the mixer decodes it: every sound keeps at
+// least 1 dB of headroom (tools/sound/gen_sounds.sh checks the same when it
+// writes them), so none clips.
+TEST(SoundFiles, EverySoundKeepsHeadroomAsDecoded) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const int limit = static_cast<int>(32767 * std::pow(10.0, -1.0 / 20));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SMOOTHIE_SOURCE_DIR) / "content/sounds")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".ogg" && ext != ".wav") continue;
+        Mix_Chunk* chunk = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_NE(chunk, nullptr) << entry.path() << ": " << Mix_GetError();
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        EXPECT_LE(peak, limit) << entry.path().filename() << " peaks at "
+                               << 20 * std::log10(peak / 32767.0) << " dBFS";
+        Mix_FreeChunk(chunk);
+        ++files;
+    }
+    EXPECT_GE(files, 26);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 # Effects are mono with peaks at -3 dBFS, the music is stereo at -6 dBFS so
 # effects sit above it. Output is byte-for-byte repeatable: all randomness
 # is seeded, and `sox -R` fixes the Ogg stream serial numbers.
+# The run fails when any file, as decoded, peaks above MAX_PEAK_DB: Vorbis
+# coding moves peaks, and a sound at full scale clips on every device.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -25,6 +27,7 @@ trap 'rm -rf "$tmp"' EXIT
 echo "synthesising..."
 ( cd "$here" && "$python" sfx.py "$tmp" && "$python" music.py "$tmp/music_loop.wav" )
 
+MAX_PEAK_DB=-1.0  # headroom every file keeps
 FX_QUALITY=4     # Vorbis -q for one-shot effects
 MUSIC_QUALITY=3  # for the music loop
 # Loops get the top quality: at lower settings the coding error of the
@@ -83,9 +86,17 @@ loop fill_flavor
 sox -R "$tmp/music_loop.wav" -C "$MUSIC_QUALITY" "$out/music_loop.ogg" norm -6
 
 printf '%-22s %8s %8s\n' file seconds "peak dB"
+loud=()
 for f in "$out"/*.ogg; do
     len="$(soxi -D "$f")"
     peak="$(sox "$f" -n stats 2>&1 | awk '/^Pk lev dB/ {print $4}')"
     printf '%-22s %8.3f %8s\n' "$(basename "$f")" "$len" "$peak"
+    if [ -z "$peak" ] || awk -v p="$peak" -v m="$MAX_PEAK_DB" 'BEGIN {exit !(p + 0 > m + 0)}'; then
+        loud+=("$(basename "$f") (${peak:-no peak read})")
+    fi
 done
 du -ch "$out"/*.ogg | tail -n 1
+if [ ${#loud[@]} -gt 0 ]; then
+    echo "gen_sounds: above $MAX_PEAK_DB dBFS: ${loud[*]}" >&2
+    exit 1
+fi
