@@ -86,6 +86,10 @@ void CupDecorationScene::Bind(engine::ClassBuilder<CupDecorationScene>& b) {
 
 namespace {
 using A = SceneActions;
+// A press on the drink button released sooner than this is a tap: the hold hint shows.
+constexpr float kQuickTap = 0.3f;
+// The tutorial phase of the hold hint: its two spots are the drink button's.
+constexpr int kHoldHintPhase = 1;
 void ShowEntries(std::vector<engine::Ref<engine::GameObject>>& entries, bool firstPage) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i]) entries[i]->SetActive(firstPage ? i < 3 : i >= 3);
@@ -103,8 +107,8 @@ engine::Routine CupDecorationScene::SceneStart() {
         if (auto* rt = dynamic_cast<engine::RectTransform*>(ImgSmoothie->transform())) drinkPosition = rt->anchoredPosition.y;
     A::SetShown(buttonBackCG, false);
     A::SetAlpha(buttonNextCG, 0);
-    if (ImgSmoothie) ImgSmoothie->color = GameData::SmoothieColor;
-    if (SC_ImgSmoothie) SC_ImgSmoothie->color = GameData::SmoothieColor;
+    if (ImgSmoothie) ImgSmoothie->color = CupDrinkColor(GameData::SmoothieColor);
+    if (SC_ImgSmoothie) SC_ImgSmoothie->color = CupDrinkColor(GameData::SmoothieColor);
     A::Block(true);
     stickers = gameObject()->GetComponent<Stickers>();
     co_await engine::WaitForSeconds(0.5f);
@@ -346,6 +350,14 @@ void CupDecorationScene::UnlockItem() {
 
 // ---- drinking ---------------------------------------------------------------------------
 
+engine::Color CupDecorationScene::CupDrinkColor(engine::Color juice) {
+    // The blender's mixed drink (BlenderHandle::TintMixedDrink): the juice lightened by 0.3
+    // towards white. The cup's drink picture is white and its glass the blender jar's, so
+    // the same drink shows the same colour in both scenes.
+    engine::Color c = engine::Color::Lerp(juice, engine::Color::White(), 0.3f);
+    return {c.r, c.g, c.b, 1};
+}
+
 void CupDecorationScene::SetDrinkLevel(float y) {
     for (engine::Image* img : {ImgSmoothie.Get(), SC_ImgSmoothie.Get()})
         if (img)
@@ -353,6 +365,8 @@ void CupDecorationScene::SetDrinkLevel(float y) {
 }
 
 void CupDecorationScene::SmoothieImageButtonDown() {
+    A::StopTutorial();
+    m_drinkPressedAt = engine::Time::time;
     if (DrinkButon) DrinkButon->Play("Def");
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->DrinkSlush.Get());
     bDrink = true;
@@ -361,6 +375,10 @@ void CupDecorationScene::SmoothieImageButtonDown() {
 void CupDecorationScene::SmoothieImageButtonUp() {
     if (SoundManager* sm = SoundManager::Instance()) sm->Stop_Sound(sm->DrinkSlush.Get());
     bDrink = false;
+    // A tap drinks next to nothing: a hand shows how to press and hold.
+    bool tapped = engine::Time::time - m_drinkPressedAt < kQuickTap;
+    if (tapped && DrinkButon && DrinkButon->gameObject()->activeInHierarchy() && Tutorial::Instance)
+        Tutorial::Instance->ShowPointerAndMoveToPosition(kHoldHintPhase, 0);
 }
 
 void CupDecorationScene::Update() {
@@ -384,7 +402,15 @@ engine::Routine CupDecorationScene::CShowDrinkAgain() {
         psLevelCompleted->Play();
     }
     co_await engine::WaitForSecondsRealtime(2);
-    if (menuManager && PopupDrinkAgain) menuManager->ShowPopUpMenu(PopupDrinkAgain.Get());
+    if (menuManager && PopupDrinkAgain) {
+        menuManager->ShowPopUpMenu(PopupDrinkAgain.Get());
+        // The back key answers Yes: closing the question alone would leave an empty cup
+        // and no drink button.
+        if (EscapeButtonManager::TopIs("ClosePopUpMenuEsc*" + PopupDrinkAgain->name())) {
+            EscapeButtonManager::PopTop();
+            EscapeButtonManager::AddEscapeButonFunction("ButtonDrinkAgainYesClicked");
+        }
+    }
     co_await engine::WaitForSecondsRealtime(2);
     if (psLevelCompleted) {
         psLevelCompleted->Stop();

@@ -4,7 +4,8 @@
 //   start        the drink in its cup, tinted with the kitchen's colour; curtain; bottom menu
 //   bottom menu  page 1 (background, pattern, sticker entries), page 2, the drink stage
 //   pop-ups      the three item pop-ups, lock icons, choosing, UnlockItem
-//   drinking     holding the drink button lowers the drink; drink again or go home
+//   drinking     holding the drink button lowers the drink (a tap shows the hold hint,
+//                tutorial phase 1); drink again (also the back key) or go home
 //   leaving      Home (asks first), Restart
 // The four SC_ images are a second copy of the cup kept in step with the first.
 #pragma once
@@ -51,6 +52,10 @@ public:
     engine::Ref<engine::GameObject> PopupAreYouSure;
     engine::Ref<engine::GameObject> PopupDrinkAgain;
 
+    // The colour the cup's drink picture is tinted with for a drink of colour `juice`
+    // (GameData::SmoothieColor): the colour of the blender's mixed drink.
+    static engine::Color CupDrinkColor(engine::Color juice);
+
     void Start() override;
     void Update() override;
     engine::Routine SceneStart();
@@ -90,4 +95,5 @@ private:
     MenuManager* AreYouSureMenus() const;
     engine::Routine FadeArrows(bool in, bool back, bool next);
     void SetDrinkLevel(float y);
+    double m_drinkPressedAt = 0;  // game time of the last press on the drink button
 };

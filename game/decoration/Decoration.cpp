@@ -47,7 +47,8 @@ void Decoration::OnDrag(engine::PointerEventData& e) {
     DecorationTransform* tool = decorationTransform.Get();
     if (e.delta == engine::Vec2{} || !tool || tool->bDecorationTransformButtonDown) return;
     bMove = true;
-    destintaion = engine::Vec3(PointerCanvasPoint(e.position)) - dragOffset;
+    // The centre stays where a finger can take the decoration back.
+    destintaion = tool->KeepInArea(engine::Vec3(PointerCanvasPoint(e.position)) - dragOffset);
     destintaion.z = 0;
 }
 

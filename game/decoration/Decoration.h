@@ -6,6 +6,7 @@
 // leaves it trailing); at rest the body is kinematic and the collider a
 // trigger. A drag starts only while the transform tool is linked to this
 // decoration (the tool links the one it is brought to) and allows moving.
+// The finger steers the centre only within the tool's TouchArea.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/physics/Collider2D.h"

@@ -47,6 +47,7 @@ void Stickers::CreateSticker(int stickerIndex) {
 
     tool->bDecorationJustCreated = true;
     tool->ResetDecorationTransform();
+    tool->FitFrameTo(sticker);
     if (auto* d = sticker->GetComponent<Decoration>()) d->decorationTransform = tool;
     tool->ActiveDecoration = sticker;
     tool->ShowDecorationTransformTool();

@@ -15,7 +15,8 @@ public:
     engine::Ref<DecorationTransform> decorationTransform;
 
     // A copy of StickerPrefabs[stickerIndex] under StickersHolder, selected with the tool
-    // fading in. An index out of range is logged and ignored.
+    // fading in, its frame unturned and fitted to the sticker. An index out of range is
+    // logged and ignored.
     void CreateSticker(int stickerIndex);
     void DeleteAllStickers();
 };

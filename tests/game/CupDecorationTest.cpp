@@ -33,8 +33,8 @@ struct Cup : ::testing::Test {
 };
 
 TEST_F(Cup, BothCupsTakeTheDrinkBackgroundAndPatternTogether) {
-    EXPECT_EQ(cup->ImgSmoothie->color, GameData::SmoothieColor);
-    EXPECT_EQ(cup->SC_ImgSmoothie->color, GameData::SmoothieColor);
+    EXPECT_EQ(cup->ImgSmoothie->color, CupDecorationScene::CupDrinkColor(GameData::SmoothieColor));
+    EXPECT_EQ(cup->SC_ImgSmoothie->color, cup->ImgSmoothie->color);
     cup->ButtonShowPopUpBGClicked();
     w->Seconds(0.5f);
     cup->ButtonSelectBGClicked(2);

@@ -1,7 +1,8 @@
 // Decorations, the transform tool and stickers in a small headless scene
 // (written to a temporary content folder linking the real art): two
 // decorations under a holder, a sticker template, the tool with its frame and
-// three handles. Presses and drags are real pointer events, frames are stepped.
+// three handles, and the area a finger reaches (above a 220 menu bar, under a
+// 112 top bar). Presses and drags are real pointer events, frames are stepped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +38,7 @@ std::string Handle(const std::string& name, int x, int y) {
     return R"({"name": ")" + name + R"(", "rect": {"pos": [)" + std::to_string(x) + ", " + std::to_string(y) +
            R"(], "size": [40, 40]},
         "components": [{"type": "Image"},
-                       {"type": "CircleCollider2D", "radius": 20, "layer": "DecorationTransform"}]})";
+                       {"type": "CircleCollider2D", "radius": 20, "isTrigger": true, "layer": "DecorationTransform"}]})";
 }
 
 // The frame is 120 square around a 100 square decoration, the scale handle on its lower-right corner.
@@ -51,10 +52,12 @@ std::string SceneJson() {
            Deco("Sticker", 0) + R"(]},
     {"name": "Holder", "rect": {"size": [600, 600]}, "children": [)" +
            Deco("DecoA", -200) + "," + Deco("DecoB", 200) + R"(]},
+    {"name": "Area", "rect": {"anchor": "stretch", "inset": [0, 220, 0, 112]}},
     {"name": "Tool", "rect": {"size": [120, 120]},
      "components": [{"type": "CanvasGroup"},
        {"type": "DecorationTransform", "BoxImage": "Canvas/Tool/Box", "ButtonScale": "Canvas/Tool/Box/Scale",
-        "ButtonDelete": "Canvas/Tool/Box/Delete", "ButtonCheck": "Canvas/Tool/Box/Check"}],
+        "ButtonDelete": "Canvas/Tool/Box/Delete", "ButtonCheck": "Canvas/Tool/Box/Check",
+        "TouchArea": "Canvas/Area"}],
      "children": [{"name": "Box", "rect": {"size": [120, 120]},
        "components": [{"type": "Image", "raycastTarget": false}],
        "children": [)" +
@@ -224,7 +227,7 @@ TEST_F(DecorationScene, ScaleHandleClampsTheFrameAndSizesTheDecoration) {
     struct Case {
         Vec2 to;
         float frame;
-    } cases[] = {{centre + Vec2{400, -400}, 300}, {centre + Vec2{2, -2}, 180}, {centre + Vec2{100, -100}, 0}};
+    } cases[] = {{centre + Vec2{400, -400}, 300}, {centre + Vec2{2, -2}, 120}, {centre + Vec2{100, -100}, 0}};
     for (const Case& c : cases) {
         Press(handle);
         for (int i = 1; i <= 8; ++i) Move(handle + (c.to - handle) * (i / 8.0f));
@@ -245,11 +248,92 @@ TEST_F(DecorationScene, ScaleHandleClampsTheFrameAndSizesTheDecoration) {
     for (int i = 1; i <= 8; ++i) Move(handle + (up - handle) * (i / 8.0f));
     Release(up);
     EXPECT_NEAR(std::remainder(Box()->rotationZ(), 360.0f), 90, 0.5);
-    EXPECT_NEAR(std::remainder(tool->ButtonDelete->transform()->rotationZ(), 360.0f), 0, 1e-3);
+    for (GameObject* upright : {tool->ButtonDelete.Get(), tool->ButtonCheck.Get()})
+        EXPECT_NEAR(std::remainder(upright->transform()->rotationZ(), 360.0f), 0, 1e-3) << upright->name();
 
     tool->ResetDecorationTransform();
     EXPECT_EQ(Box()->sizeDelta, (Vec2{120, 120}));
     EXPECT_EQ(Box()->localEulerAngles.z, 0);
+}
+
+TEST_F(DecorationScene, AHiddenOrFadingToolLetsPressesThroughToTheDecorationUnderIt) {
+    struct Case {
+        const char* when;
+        int framesAfterHide;
+    } cases[] = {{"fading out", 2}, {"hidden", 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Select(a);
+        for (GameObject* handle : {tool->ButtonDelete.Get(), tool->ButtonCheck.Get(), tool->ButtonScale.Get()}) {
+            Vec2 spot = At(handle);
+            tool->ButtonCheckClicked();
+            Frames(c.framesAfterHide);
+            b->transform()->SetPosition(Vec3(spot));
+            Frames(2);
+            Press(spot);
+            EXPECT_FALSE(tool->bDecorationTransformButtonDown) << handle->name();
+            EXPECT_EQ(tool->ActiveDecoration.Get(), b) << handle->name() << ": the decoration under it is taken";
+            Vec2 away = (spot - At(a)) * (1 / (spot - At(a)).Length());  // off a, so a stays free to select
+            for (int i = 1; i <= 20; ++i) Move(spot + away * (4.0f * i));
+            Release(spot + away * 80);
+            Frames(30);
+            EXPECT_GT((At(b) - spot).Length(), 20) << handle->name() << ": and dragged";
+            EXPECT_EQ(stickers->StickersHolder->FindChild("DecoA"), a) << "the hidden delete button did nothing";
+            Select(a);
+        }
+    }
+}
+
+// The area's world rectangle (origin at the canvas centre, y up) less an inset.
+Rect AreaLess(const DecorationTransform* tool, float inset) {
+    Rect r = tool->TouchArea->WorldRect();
+    return {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+}
+
+TEST_F(DecorationScene, DraggedToTheEdgeTheCentreStaysReachableAndSoDoTheHandles) {
+    Rect canvas = static_cast<RectTransform*>(tool->TouchArea->parent())->WorldRect();
+    Vec2 corner{canvas.x + canvas.w - 5, canvas.y + 5};
+    struct Case {
+        const char* where;
+        Vec2 to;
+    } cases[] = {{"onto the menu bar", {0, canvas.y + 5}},
+                 {"off the right edge", {canvas.x + canvas.w - 5, 0}},
+                 {"the bottom-right corner", corner},
+                 {"under the top bar", {-200, canvas.y + canvas.h - 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Select(a);
+        Vec2 from = At(a);
+        Press(from);
+        for (int i = 1; i <= 20; ++i) Move(Vec2::Lerp(from, c.to, i / 20.0f));
+        Frames(90);
+        Release(c.to);
+        Frames(30);
+        Rect centres = AreaLess(tool, DecorationTransform::kAreaMargin - 0.01f);
+        EXPECT_TRUE(centres.Contains(At(a))) << At(a).x << "," << At(a).y;
+        // A large decoration there: its frame reaches past the area, its handles do not.
+        static_cast<RectTransform*>(a->transform())->sizeDelta = {250, 250};
+        tool->FitFrameTo(a);
+        Frames(2);
+        Rect reach = AreaLess(tool, 20 - 0.01f);  // the test handles are 40 across
+        for (GameObject* handle : {tool->ButtonScale.Get(), tool->ButtonDelete.Get(), tool->ButtonCheck.Get()})
+            EXPECT_TRUE(reach.Contains(At(handle))) << handle->name() << " at " << At(handle).x << "," << At(handle).y;
+        // Pulled straight out along its own diagonal, wherever it went, the scale handle grows
+        // the frame without turning it.
+        Vec2 centre = At(tool->gameObject()), handle = At(tool->ButtonScale.Get());
+        Vec2 out = centre + (handle - centre) * 1.3f;
+        Press(handle);
+        EXPECT_TRUE(tool->bDecorationTransformButtonDown);
+        for (int i = 1; i <= 6; ++i) Move(Vec2::Lerp(handle, out, i / 6.0f));
+        Release(out);
+        EXPECT_NEAR(std::remainder(Box()->rotationZ(), 360.0f), 0, 0.5);
+        EXPECT_NEAR(Box()->sizeDelta.x, std::min(tool->WorldToCanvasPercent * (out - centre).Length(), 300.0f), 1);
+        static_cast<RectTransform*>(a->transform())->sizeDelta = {100, 100};
+        a->transform()->SetPosition(Vec3(from));
+        a->GetComponent<Decoration>()->DeactivateDecoration();
+        tool->ButtonCheckClicked();
+        Frames(30);
+    }
 }
 
 TEST_F(DecorationScene, DragSteersWithTheSpeedCapAndRestsOnRelease) {
@@ -328,7 +412,7 @@ TEST_F(DecorationScene, NewStickerIsSelectedAndPressesWaitForTheFadeIn) {
     EXPECT_EQ(s->transform()->localScale, (Vec3{0.7f, 0.7f, 0.7f}));
     EXPECT_LE(static_cast<RectTransform*>(s->transform())->anchoredPosition.Length(), 100.001f);
     EXPECT_EQ(s->GetComponent<Decoration>()->decorationTransform.Get(), tool);
-    EXPECT_EQ(Box()->sizeDelta, (Vec2{120, 120}));
+    EXPECT_EQ(Box()->sizeDelta, (Vec2{90, 90})) << "the sticker as drawn (100 at 0.7) and the margin";
     EXPECT_EQ(Box()->localEulerAngles.z, 0);
     EXPECT_TRUE(tool->bDecorationJustCreated);
 

@@ -15,8 +15,12 @@ writes:
         the thin line along each band's top (cup_band_line.svg, tinted).
   backgrounds/NN_name.svg   12 scenes, 720x1280, quiet where the cup stands.
   stickers/NN_name.svg      12 stickers, 160x160, with a white die-cut edge.
+  patterns/thumbs/NN_name.svg   each print's band close up, for the item tiles.
   tool_frame.svg (300x300), tool_delete / tool_scale / tool_check.svg (96x96)
         the sticker transform tool.
+  icon_restart / icon_clear_stickers / icon_drink.svg (120x120)
+        the bottom menu's second page: the cup turning round (start afresh),
+        a sponge wiping the stickers off, a cup with a straw (go and drink).
   counter.svg (720x300) and saucer.svg (460x120).
 
 The cup is a tapered tumbler seen a little from above. Every curve on it is
@@ -27,10 +31,10 @@ and K * half_width(y). cup_point(angle, y) is the point of that ellipse at
 +90 = right wall, 180 = the far side). The drink's surface, the band's edges
 and the highlights are all such curves, so the layers agree to the pixel.
 
-The cup's drink layer is white and light grey only: the game multiplies it
-by the drink's colour. The pure white parts (the liquid's top surface and the
-shine) come out as the drink's colour itself, the light grey body a little
-darker.
+The cup's drink layer is white only (and a faint shade down one side): the
+game multiplies it by the drink's colour, and the cup's near wall is the same
+glass as the blender jar's (GLASS at 0.2), so the drink in the cup shows the
+colour of the mixed drink in the blender.
 
 Same rules as gen_art.py, whose palette and SVG helpers are shared: flat
 shapes, plum outlines about 3% of the picture, one soft white highlight, only
@@ -52,7 +56,7 @@ from gen_art import poly_d, rot_pts, move_pts, ellipse_pts  # noqa: E402
 from gen_art import (  # noqa: E402
     PLUM, PLUM_SOFT, WHITE, HIGHLIGHT_OPACITY,
     PINK, PINK_DARK, PINK_LIGHT, HOT_PINK, PURPLE, RED, RED_DARK, ORANGE,
-    ORANGE_FLESH, ORANGE_PITH, LEMON, YELLOW, GREEN, GREEN_DARK, LEAF,
+    ORANGE_FLESH, ORANGE_PITH, LEMON, YELLOW, YELLOW_DARK, GREEN, GREEN_DARK, LEAF,
     BLUE, BLUE_DARK, TEAL, GOLD, GOLD_DARK, GOLD_LIGHT, GLASS,
     WOOD, WOOD_DARK, WOOD_LIGHT, CHEEK,
     num, pt, outline, circle, ellipse, rect, path, polygon, group, place,
@@ -319,7 +323,7 @@ def cup_drink(d):
     rippled surface at level SURFACE_Y; its sides run along the middle of
     the cup's walls, under their outline.
     """
-    body_grey, shade_grey = "#E0E0E0", "#C9C9C9"
+    body, shade = WHITE, "#F2F2F2"
 
     def ripple(a):
         # gentle ripples on the near edge of the surface, still at the walls
@@ -329,11 +333,10 @@ def cup_drink(d):
                  for i, (x, y) in enumerate(section(SURFACE_Y, -90, 90, 3.0))]
     far_edge = section(SURFACE_Y, 90, 270, 4.0)
     # the body reaches up behind the surface so no seam shows along the ripples
-    d.add(polygon(section(BASE_Y, -90, 90) + far_edge, fill=body_grey))
-    # darker towards the bottom and down the right-hand side
-    d.add(polygon(section(BASE_Y - 46, -90, 90) + section(BASE_Y, 90, -90), fill=shade_grey))
+    d.add(polygon(section(BASE_Y, -90, 90) + far_edge, fill=body))
+    # a faint shade down the right-hand side
     d.add(polygon(on_cup_shape([(66, SURFACE_Y), (90, SURFACE_Y), (90, BASE_Y),
-                                (66, BASE_Y)], 3.0), fill=shade_grey))
+                                (66, BASE_Y)], 3.0), fill=shade))
     # the liquid's top, lit from above
     d.add(polygon(near_edge + far_edge[1:-1], fill=WHITE))
     # one soft shine down the left of the drink
@@ -343,8 +346,8 @@ def cup_drink(d):
 
 @art("cup_front", CUP_W, CUP_H)
 def cup_front(d):
-    """The near wall: a faint tint, the thick base, the shine and the outline."""
-    d.add(path(front_face_d(), fill=WHITE, fill_opacity=0.06))
+    """The near wall: the blender jar's glass, the thick base, the shine and the outline."""
+    d.add(path(front_face_d(), fill=GLASS, fill_opacity=0.2))
     d.add(polygon(between_levels(BASE_Y, BOT_Y), fill=GLASS, fill_opacity=0.5))
     d.add(path("M%s %s" % (pt((CX - half_width(BASE_Y), BASE_Y)), front_arc_d(BASE_Y)),
                fill="none", stroke=WHITE, stroke_width=5, stroke_opacity=0.7,
@@ -432,15 +435,35 @@ def rows(pitch_s, pitch_t, t0=None, stagger=0.5, margin=1):
 PATTERNS = []
 
 
+# The band's ground lets the drink show through (so its level reads at every
+# height); the motifs are printed solid.
+BAND_GROUND_OPACITY = 0.55
+
+
+def band_box(margin=8.0):
+    """The band's bounding box (x, y, w, h) in the cup's box, with a margin."""
+    x0, x1 = CX - half_width(BAND_TOP), CX + half_width(BAND_TOP)
+    y0, y1 = BAND_TOP, BAND_BOT + K * half_width(BAND_BOT)
+    return x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin
+
+
 def pattern(index, name, base, line_colour):
     """Register a print: `base` fills the band, fn() returns the motifs, and
-    `line_colour` goes into colors.json for the line along the band's top."""
+    `line_colour` goes into colors.json for the line along the band's top.
+    The print's tile picture is the band alone, solid and outlined."""
     def register(fn):
         def draw(d):
-            d.add(path(band_d(), fill=base))
+            d.add(path(band_d(), fill=base, fill_opacity=BAND_GROUND_OPACITY))
             d.add(fn())
+
+        bx, by, bw, bh = band_box()
+
+        def thumb(d):
+            items = [path(band_d(), fill=base)] + fn() + [path(band_d(), fill="none", **outline(0.03 * bw))]
+            d.add(group(items, transform="translate(%s %s)" % (num(-bx), num(-by))))
         PATTERNS.append((index, line_colour))
         art("patterns/%02d_%s" % (index, name), CUP_W, CUP_H)(draw)
+        art("patterns/thumbs/%02d_%s" % (index, name), round(bw), round(bh))(thumb)
         return fn
     return register
 
@@ -961,8 +984,9 @@ def butterfly(x, y, s, colour, rot=0):
 @background(4, "garden")
 def bg_garden(d):
     d.add(vertical_blend(BG_W, 820, "#C6EEFF", "#F2FFF0", 24))
-    d.add(sun(110, 150, 58))
-    d.add(g.cloud(520, 200, 210, WHITE))
+    # the sun on the right, clear of the Home button in the top-left corner
+    d.add(sun(600, 330, 58))
+    d.add(g.cloud(430, 200, 210, WHITE))
     d.add(g.cloud(300, 320, 140, "#F4FCFF"))
     d.add(hill(-200, 520, 700, "#C6EFB5"))
     d.add(hill(260, 980, 740, "#B2E8A4"))
@@ -1597,6 +1621,103 @@ def tool_scale(d):
 @art("tool_check", 96, 96)
 def tool_check(d):
     tool_button(d, GREEN, GREEN_DARK, ["M30 50 L43 63 L67 36"], 11)
+
+
+# ==========================================================================
+# The second page of the bottom menu: pictures, no words
+# ==========================================================================
+
+ICON = 120
+ICON_SW = 0.03 * ICON * 1.25   # drawn at about 106 units on a 150 button
+
+
+def little_cup(cx, top, w, h, drink, straw=True, sw=ICON_SW):
+    """A small tapered cup of drink with a striped straw, its rim at `top`."""
+    items = []
+    x0, x1 = cx - w / 2, cx + w / 2
+    b0, b1 = cx - w * 0.36, cx + w * 0.36
+    bottom = top + h
+    if straw:
+        sx, sy = cx + w * 0.12, top + h * 0.35
+        tx, ty = cx + w * 0.34, top - h * 0.42
+        ex, ey = tx + w * 0.22, ty - h * 0.02
+        straw_d = "M%s L%s L%s" % (pt((sx, sy)), pt((tx, ty)), pt((ex, ey)))
+        items.append(path(straw_d, fill="none", stroke=PLUM, stroke_width=w * 0.16 + sw,
+                          stroke_linecap="round", stroke_linejoin="round"))
+        items.append(path(straw_d, fill="none", stroke=WHITE, stroke_width=w * 0.16,
+                          stroke_linecap="round", stroke_linejoin="round"))
+        items.append(path("M%s L%s" % (pt((sx + (tx - sx) * 0.45, sy + (ty - sy) * 0.45)),
+                                       pt((sx + (tx - sx) * 0.6, sy + (ty - sy) * 0.6))),
+                          fill="none", stroke=HOT_PINK, stroke_width=w * 0.16))
+        items.append(path("M%s L%s" % (pt((tx, ty)), pt((tx + (ex - tx) * 0.5, ty + (ey - ty) * 0.5))),
+                          fill="none", stroke=HOT_PINK, stroke_width=w * 0.16, stroke_linecap="round"))
+    body = rounded_poly_d([(x0, top), (x1, top), (b1, bottom), (b0, bottom)], w * 0.08)
+    items.append(path(body, fill=GLASS))
+    level = top + h * 0.22
+    lx0 = x0 + (b0 - x0) * 0.22
+    lx1 = x1 - (x1 - b1) * 0.22
+    items.append(path(rounded_poly_d([(lx0, level), (lx1, level), (b1 - 2, bottom - 2),
+                                      (b0 + 2, bottom - 2)], w * 0.07), fill=drink))
+    items.append(ellipse(cx, level, (lx1 - lx0) / 2, h * 0.06, fill=WHITE, fill_opacity=0.5))
+    items.append(path(body, fill="none", **outline(sw)))
+    items.append(ellipse(cx, top, w / 2, h * 0.07, fill="none", **outline(sw * 0.8)))
+    items.append(highlight(x0 + w * 0.2, top + h * 0.5, w * 0.05, h * 0.22, 8))
+    return items
+
+
+@art("icon_restart", ICON, ICON)
+def icon_restart(d):
+    """Start afresh: a plain cup with a round arrow turning it about."""
+    c, r = ICON / 2, 46.0
+    # the arrow: three quarters of a ring, a head at its end
+    a0, a1 = math.radians(-60), math.radians(215)
+    ring = "M%s A%s %s 0 1 1 %s" % (pt((c + r * math.cos(a0), c + r * math.sin(a0))), num(r), num(r),
+                                    pt((c + r * math.cos(a1), c + r * math.sin(a1))))
+    d.add(path(ring, fill="none", stroke=PLUM, stroke_width=15 + ICON_SW, stroke_linecap="round"))
+    d.add(path(ring, fill="none", stroke=YELLOW, stroke_width=15, stroke_linecap="round"))
+    # the head at the ring's end, pointing the way it turns (clockwise)
+    ex, ey = c + r * math.cos(a1), c + r * math.sin(a1)
+    tx, ty = -math.sin(a1), math.cos(a1)
+    nx, ny = math.cos(a1), math.sin(a1)
+    head = [(ex + tx * 18, ey + ty * 18), (ex + nx * 16 - tx * 4, ey + ny * 16 - ty * 4),
+            (ex - nx * 16 - tx * 4, ey - ny * 16 - ty * 4)]
+    d.add(path(rounded_poly_d(head, 3), fill=YELLOW, **outline(ICON_SW)))
+    d.add(little_cup(c, c - 22, 46, 56, PINK_LIGHT, straw=False))
+
+
+@art("icon_clear_stickers", ICON, ICON)
+def icon_clear_stickers(d):
+    """Take the stickers off: a sponge sweeping them away, a clean trail behind it."""
+    sw = ICON_SW
+    # the stickers still waiting (a star, a heart), each with its white die-cut edge
+    star = star_points(30, 36, 5, 20, 9)
+    d.add(polygon(star, fill=WHITE, **outline(sw + 8, PLUM_SOFT)))
+    d.add(polygon(star, fill=WHITE, stroke=WHITE, stroke_width=8, stroke_linejoin="round"))
+    d.add(polygon(star, fill=YELLOW, **outline(sw)))
+    d.add(path(heart_d(32, 86, 34), fill=WHITE, **outline(sw + 8, PLUM_SOFT)))
+    d.add(path(heart_d(32, 86, 34), fill=WHITE, stroke=WHITE, stroke_width=8, stroke_linejoin="round"))
+    d.add(path(heart_d(32, 86, 34), fill=HOT_PINK, **outline(sw)))
+    # the wiped trail: swoosh lines and sparkles where a sticker was
+    for y, x0, x1 in ((44, 58, 74), (62, 54, 76), (80, 58, 72)):
+        d.add(line("M%s L%s" % (pt((x0, y)), pt((x1, y))), WHITE, 6))
+    d.add(path(sparkle_d(64, 20, 9), fill=WHITE))
+    d.add(path(sparkle_d(60, 102, 7), fill=WHITE))
+    # the sponge, tilted, its soft top and its scrubbing side
+    sponge = [group([rect(-20, -30, 40, 60, rx=10, fill=LEMON, **outline(sw)),
+                     rect(-20, 12, 40, 18, rx=8, fill=GREEN, **outline(sw)),
+                     circle(-7, -14, 3.5, fill=YELLOW_DARK),
+                     circle(7, -2, 3, fill=YELLOW_DARK),
+                     circle(-5, 4, 2.5, fill=YELLOW_DARK),
+                     highlight(-10, -20, 4, 7, 0)])]
+    d.add(place(sponge, 92, 62, 1.0, -18))
+
+
+@art("icon_drink", ICON, ICON)
+def icon_drink(d):
+    """Go and drink it: a full cup with a straw and a happy sip rising from it."""
+    d.add(little_cup(ICON / 2 - 6, 42, 66, 66, ORANGE))
+    for x, y, r in ((96, 22, 5), (104, 36, 3.5)):
+        d.add(circle(x, y, r, fill=WHITE, **outline(ICON_SW * 0.6)))
 
 
 # ==========================================================================

@@ -37,6 +37,13 @@ def write_json(rel, data):
         f.write("\n")
 
 
+def tile_picture(folder, name):
+    """What an item tile shows: the item's own picture, or for a pattern its band, close up."""
+    if folder == "patterns":
+        return "art/cup/patterns/thumbs/%s.svg" % name
+    return "art/cup/%s/%s.svg" % (folder, name)
+
+
 def item_popup(name, holder, select, close, folder, title, columns, cell):
     names = pictures(folder)
     rows = (len(names) + columns - 1) // columns
@@ -52,7 +59,7 @@ def item_popup(name, holder, select, close, folder, title, columns, cell):
                            {"type": "Button", "onClick": [{"target": "MainCamera", "method": select, "arg": i}]}],
             "children": [
                 {"name": "Icon", "rect": {"pos": [0, 2], "size": [int(cell * 0.8), int(cell * 0.8)]},
-                 "components": [{"type": "Image", "sprite": "art/cup/%s/%s.svg" % (folder, n),
+                 "components": [{"type": "Image", "sprite": tile_picture(folder, n),
                                  "preserveAspect": True, "raycastTarget": False}]},
                 {"name": "Lock", "active": False,
                  "rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)], "size": [int(cell * 0.42), int(cell * 0.42)]},
@@ -97,9 +104,9 @@ def drink_again_popup():
                 "components": {"Text": {"text": "Do you want to drink it again?", "fontSize": 40}}},
             "AnimationHolder/Body/ButtonsHolder": {"children": [
                 dict(pill("ButtonYes", "Yes", "ButtonDrinkAgainYesClicked", "art/ui/btn_pill_green.svg"),
-                     rect={"pos": [-140, 0], "size": [250, 100]}),
+                     rect={"pos": [-140, 0], "size": [250, PILL_H]}),
                 dict(pill("ButtonNo", "No", "ButtonDrinkAgainNoClicked", "art/popups/btn_pill_pink.svg"),
-                     rect={"pos": [140, 0], "size": [250, 100]}),
+                     rect={"pos": [140, 0], "size": [250, PILL_H]}),
             ]},
         }}
 
@@ -155,28 +162,48 @@ def decoration(name, sprite, pos, size):
                            {"type": "Decoration"}]}
 
 
+# Every control a child must hit is at least 96 units (72 px at 540 x 960).
+HANDLE = 100
+# The frame's margin round a decoration as drawn: the handles on its corners leave it clear.
+FRAME_MARGIN = 64
+
+
 def tool():
     """The transform tool: a frame with a scale handle, a delete button and a check button."""
     def handle(name, corner, art, method=None):
         # Anchored to the frame's corner, so it stays there as the frame grows and shrinks.
-        node = {"name": name, "rect": {"anchor": corner, "size": [84, 84]},
+        node = {"name": name, "rect": {"anchor": corner, "size": [HANDLE, HANDLE]},
                 "components": [{"type": "Image", "sprite": "art/cup/%s.svg" % art},
-                               {"type": "CircleCollider2D", "radius": 42, "isTrigger": True,
+                               {"type": "CircleCollider2D", "radius": HANDLE / 2, "isTrigger": True,
                                 "layer": "DecorationTransform"}]}
         if method:
             node["components"].append({"type": "Button", "onClick": [
                 {"target": "Canvas/DecorationTransform", "method": method}]})
         return node
-    return {"name": "DecorationTransform", "rect": {"size": [200, 200]},
-            "components": [{"type": "CanvasGroup", "alpha": 0, "interactable": False},
+    # A sticker as placed: 160 at 0.7, so its frame starts at 112 plus the margin.
+    start = 112 + FRAME_MARGIN
+    return {"name": "DecorationTransform", "rect": {"size": [start, start]},
+            "components": [{"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
                            {"type": "DecorationTransform", "BoxImage": "./Frame",
                             "ButtonScale": "./Frame/ButtonScale", "ButtonDelete": "./Frame/ButtonDelete",
-                            "ButtonCheck": "./Frame/ButtonCheck", "canvasGroup": "."}],
-            "children": [{"name": "Frame", "rect": {"size": [200, 200]},
+                            "ButtonCheck": "./Frame/ButtonCheck", "canvasGroup": ".",
+                            "offsetSizeDelta": [FRAME_MARGIN, FRAME_MARGIN], "TouchArea": "Canvas/TouchArea"}],
+            "children": [{"name": "Frame", "rect": {"size": [start, start]},
                           "components": [{"type": "Image", "sprite": "art/cup/tool_frame.svg", "raycastTarget": False}],
                           "children": [handle("ButtonScale", "bottom-right", "tool_scale"),
                                        handle("ButtonDelete", "top-left", "tool_delete", "ButtonDeleteClicked"),
                                        handle("ButtonCheck", "top-right", "tool_check", "ButtonCheckClicked")]}]}
+
+
+# A pill button as tall as this is drawn at least 72 px high at 540 x 960 (its picture has a rim).
+PILL_H = 104
+
+
+def tall_pills(template):
+    """A yes/no pop-up with its two answers PILL_H tall."""
+    pill = {"rect": {"size": [256, PILL_H]}}
+    return {"template": template, "set": {"AnimationHolder/Body/ButtonsHolder/ButtonYes": pill,
+                                          "AnimationHolder/Body/ButtonsHolder/ButtonNo": pill}}
 
 
 def scene():
@@ -215,22 +242,25 @@ def scene():
         controller[popup] = "Canvas/PopUps/" + popup
         controller[holder] = "Canvas/PopUps/%s/AnimationHolder/Body/ContentHolder/Buttons" % popup
 
-    def entry(name, x, art, method, active=True):
-        node = {"name": name, "rect": {"pos": [x, 6], "size": [160, 160]},
+    def entry(name, x, art, method, active=True, spot=None):
+        node = {"name": name, "rect": {"pos": [x, 6], "size": [150, 150]},
                 "components": [{"type": "Image", "sprite": "art/ui/btn_round_pink.svg"},
                                {"type": "Button", "onClick": [{"target": "MainCamera", "method": method}]}],
-                "children": [{"name": "Icon", "rect": {"pos": [0, 4], "size": [112, 112]},
+                "children": [{"name": "Icon", "rect": {"pos": [0, 4], "size": [106, 106]},
                               "components": [{"type": "Image", "sprite": art, "preserveAspect": True,
                                               "raycastTarget": False}]}]}
+        if spot:
+            # Where the tap hint's fingertip goes (it follows the menu's slide).
+            node["children"].append({"name": spot, "rect": {"size": [20, 20]}})
         if not active:
             node["active"] = False
         return node
 
     def arrow(name, x, icon, method):
-        return {"template": "RoundButton", "name": name, "rect": {"pos": [x, 6], "size": [84, 84]},
+        return {"template": "RoundButton", "name": name, "rect": {"pos": [x, 6], "size": [100, 100]},
                 "components": {"Image": {"sprite": "art/ui/btn_round_yellow.svg"}, "CanvasGroup": {},
                                "Button": {"onClick": [{"target": "MainCamera", "method": method}]}},
-                "set": {"Icon": {"rect": {"pos": [0, 2], "size": [58, 58]},
+                "set": {"Icon": {"rect": {"pos": [0, 2], "size": [70, 70]},
                                  "components": {"Image": {"sprite": "art/ui/%s.svg" % icon}}}}}
 
     bottom = {
@@ -240,13 +270,14 @@ def scene():
             {"name": "Bar", "rect": {"anchor": "stretch"},
              "components": [{"type": "Image", "sprite": "art/kitchen/bottom_bar.svg"}]},
             {"name": "Buttons", "rect": {"anchor": "stretch"}, "children": [
-                entry("ButtonBackground", -190, "art/cup/backgrounds/00_beach.svg", "ButtonShowPopUpBGClicked"),
-                entry("ButtonPattern", 0, "art/cup/patterns/03_stars.svg", "ButtonShowPopUpPatternClicked"),
-                entry("ButtonSticker", 190, "art/cup/stickers/01_heart.svg", "ButtonShowPopUpStickerClicked"),
+                entry("ButtonBackground", -170, "art/cup/backgrounds/00_beach.svg", "ButtonShowPopUpBGClicked",
+                      spot="TutSpot0"),
+                entry("ButtonPattern", 0, "art/cup/patterns/thumbs/03_stars.svg", "ButtonShowPopUpPatternClicked"),
+                entry("ButtonSticker", 170, "art/cup/stickers/01_heart.svg", "ButtonShowPopUpStickerClicked"),
                 # Page 2: start the cup afresh, take every sticker off, or go and drink it.
-                entry("ButtonRestart", -190, "art/ui/icon_back.svg", "ButtonRestartClicked", False),
-                entry("ButtonClearStickers", 0, "art/cup/tool_delete.svg", "DeleteAllStickers", False),
-                entry("ButtonDrink", 190, "art/cup/cup_straw.svg", "ButtonNextMenu", False),
+                entry("ButtonRestart", -170, "art/cup/icon_restart.svg", "ButtonRestartClicked", False),
+                entry("ButtonClearStickers", 0, "art/cup/icon_clear_stickers.svg", "DeleteAllStickers", False),
+                entry("ButtonDrink", 170, "art/cup/icon_drink.svg", "ButtonNextMenu", False),
             ]},
             arrow("ButtonNext", 306, "icon_next", "ButtonNextMenu"),
             arrow("ButtonBack", -306, "icon_back", "ButtonBackMenu"),
@@ -275,6 +306,8 @@ def scene():
          ]},
         {"name": "Prefabs", "active": False, "rect": {"anchor": "stretch"},
          "children": [sticker(i, n) for i, n in enumerate(pictures("stickers"))]},
+        # Where a finger can reach a decoration: above the bottom menu, under the banner.
+        {"name": "TouchArea", "rect": {"anchor": "stretch", "inset": [0, 220, 0, 112]}},
         tool(),
         {"name": "Celebration", "active": False, "rect": {"pos": [0, 100], "size": [600, 600]},
          "components": [{"type": "ParticleSystem", "sprite": "art/ui/sparkle.svg", "looping": False,
@@ -287,7 +320,9 @@ def scene():
          "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg"},
                         {"type": "CustomButton", "onDown": [{"target": "MainCamera", "method": "SmoothieImageButtonDown"}],
                          "onUp": [{"target": "MainCamera", "method": "SmoothieImageButtonUp"}]},
-                        {"type": "Animator", "controller": "anim/drink_button.controller.json"}]},
+                        {"type": "Animator", "controller": "anim/drink_button.controller.json"}],
+         # Where the hold hint's fingertip presses.
+         "children": [{"name": "TutSpot1", "rect": {"pos": [0, -10], "size": [20, 20]}}]},
         bottom,
         {"name": "Menus", "rect": {"anchor": "stretch"}, "children": [
             # The bar of top buttons moves down under the banner ad.
@@ -297,9 +332,14 @@ def scene():
                   "rect": {"anchor": "top-left", "pos": [90, -90], "size": [120, 120]},
                   "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
                   "set": {"Icon": {"rect": {"size": [82, 82]}}}}]}]},
+        # Phase 0 taps the first entry of the bottom menu; phase 1 presses and holds the drink button.
+        {"template": "TutorialHand",
+         "components": {"Tutorial": {
+             "tutStartPos": ["Canvas/BottomMenu/Buttons/ButtonBackground/TutSpot0", "Canvas/DrinkButton/TutSpot1"],
+             "tutEndPos": ["Canvas/BottomMenu/Buttons/ButtonBackground/TutSpot0", "Canvas/DrinkButton/TutSpot1"]}}},
         {"name": "PopUps", "rect": {"anchor": "stretch"},
          "children": [{"template": c[0]} for c in CATEGORIES] +
-                     [{"template": "PopupDrinkAgain"}, {"template": "PopUpAreYouSure"},
+                     [{"template": "PopupDrinkAgain"}, tall_pills("PopUpAreYouSure"),
                       {"template": "PopUpMessage"}, {"template": "PopUpDialog"}]},
         {"template": "BlockAll"},
     ]
