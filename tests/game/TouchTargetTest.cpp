@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/AdsManager.h"
 #include "game/shell/Menu.h"
 
 using namespace engine;
@@ -76,10 +77,18 @@ struct TouchTargets : ::testing::Test {
     }
 };
 
-TEST_F(TouchTargets, HomeSceneAndEveryPopUpAt540By960) {
-    w = std::make_unique<GameWorld>("HomeScene", 60, std::filesystem::path{}, gametest::DailyRewardToday::Due,
+// With and without the banner across the top (its layer takes the touches there).
+struct TouchTargetsWithBanner : TouchTargets, ::testing::WithParamInterface<int> {};
+
+TEST_P(TouchTargetsWithBanner, HomeSceneAndEveryPopUpAt540By960) {
+    w = std::make_unique<GameWorld>("Intro", 60, std::filesystem::path{}, gametest::DailyRewardToday::Due,
                                     Vec2{540, 960});
+    if (GetParam() > 0) {
+        ASSERT_TRUE(w->Script("ads banner ready " + std::to_string(GetParam())));
+    }
+    ASSERT_TRUE(w->UntilScene("HomeScene", 9));
     w->Seconds(2.5f);
+    EXPECT_EQ(AdsManager::bannerHeight > 0, GetParam() > 0);
     GameObject* popUps = GameObject::Find("Canvas/PopUps");
     ASSERT_NE(popUps, nullptr);
     ASSERT_TRUE(GameObject::Find("Canvas/PopUps/DailyReward")->activeInHierarchy());
@@ -104,5 +113,8 @@ TEST_F(TouchTargets, HomeSceneAndEveryPopUpAt540By960) {
     }
     EXPECT_GE(checked, 18) << "the controls of the home scene, the reward, settings, rate, message and dialog";
 }
+
+INSTANTIATE_TEST_SUITE_P(Banner, TouchTargetsWithBanner, ::testing::Values(0, 84),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Height" + std::to_string(i.param); });
 
 }  // namespace
