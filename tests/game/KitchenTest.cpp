@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "TouchTargets.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/RenderSystem.h"
-#include "engine/ui/Button.h"
+#include "game/shell/Menu.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/smoothie/Tutorial.h"
@@ -229,46 +230,50 @@ struct KitchenLayout : Kitchen {
         EXPECT_TRUE(go && w->runtime.ScreenRectOf(go, r)) << path;
         return r;
     }
-    // Every button that shows on the kitchen's canvas now, and the crank's
-    // knob once the crank is up, is drawn at least 72 px across (13 % of 540).
-    // Returns how many were measured.
-    size_t ExpectEveryControlAtLeast72Px(const char* screen) {
-        std::vector<Button*> buttons;
-        GameObject::Find("Canvas")->GetComponentsInChildren<Button>(buttons);
-        std::vector<GameObject*> controls;
-        for (Button* b : buttons) controls.push_back(b->gameObject());
-        if (mix->blenderHandle->enabled()) controls.push_back(GameObject::Find("Canvas/Blender/Handle/Knob"));
-        for (GameObject* c : controls) {
-            Rect r;
-            EXPECT_TRUE(w->runtime.ScreenRectOf(c, r));
-            EXPECT_GE(std::min(r.w, r.h), 72.0f) << screen << ": " << c->Path();
-        }
-        return controls.size();
-    }
+    int Controls(const char* path) { return gametest::ExpectControlsBelowTappable(*w, GameObject::Find(path)); }
 };
 
 TEST_F(KitchenLayout, EveryControlAChildMustHitIsDrawnAtLeast72PxAcross) {
-    EXPECT_GE(ExpectEveryControlAtLeast72Px("first page"), 4u);
+    {
+        SCOPED_TRACE("first page");
+        EXPECT_EQ(Controls("Canvas/Menus") + Controls("Canvas/BottomMenu"), 4);
+    }
     Juice(0);
     w->Seconds(2.5f);
-    EXPECT_GE(ExpectEveryControlAtLeast72Px("first page with Next"), 5u);
-    for (int popup = 0; popup < 6; ++popup) {
-        mix->ButtonShowPopClicked(popup);
+    {
+        SCOPED_TRACE("first page with Next");
+        EXPECT_EQ(Controls("Canvas/BottomMenu"), 4);
+    }
+    int inPopUps = 0;
+    for (const auto& panel : GameObject::Find("Canvas/PopUps")->children()) {
+        if (!panel->GetComponent<Menu>()) continue;
+        SCOPED_TRACE(panel->name());
+        mix->menuManager->ShowPopUpMenu(panel.get());
         w->Seconds(0.6f);
-        EXPECT_GE(ExpectEveryControlAtLeast72Px(mix->menuManager->activeMenu.c_str()), 9u);
-        mix->ButtonClosePopClicked(popup);
+        inPopUps += gametest::ExpectControlsBelowTappable(*w, panel.get());
+        mix->menuManager->ClosePopUpMenu(panel.get());
         w->Seconds(0.6f);
     }
+    EXPECT_EQ(inPopUps, 72 + 6 + 2 + 1 + 2) << "the items and close buttons of six categories, Yes/No, OK, Yes/No";
     mix->ButtonNextMenu();
     w->Seconds(1.5f);
-    EXPECT_GE(ExpectEveryControlAtLeast72Px("second page"), 6u);
+    {
+        SCOPED_TRACE("second page");
+        EXPECT_EQ(Controls("Canvas/BottomMenu"), 5);
+    }
     mix->ButtonNextMenu();
     w->Seconds(3.5f);
     ASSERT_TRUE(mix->blenderHandle->enabled());
-    EXPECT_GE(ExpectEveryControlAtLeast72Px("the crank"), 2u);
+    {
+        SCOPED_TRACE("the crank: a child aims at its knob, the handle's touch area takes it");
+        gametest::ExpectTappable(*w, GameObject::Find("Canvas/Blender/Handle/Knob"), mix->blenderHandle->gameObject());
+    }
     mix->MixingOver();
     w->Seconds(0.5f);
-    EXPECT_GE(ExpectEveryControlAtLeast72Px("mixed"), 2u);
+    {
+        SCOPED_TRACE("mixed");
+        EXPECT_EQ(Controls("Canvas/ButtonNextScene"), 1);
+    }
 }
 
 TEST_F(KitchenLayout, TheOpenLidRestsOnTheCounterAndClosesOntoTheJar) {

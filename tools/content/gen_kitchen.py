@@ -29,7 +29,7 @@ from gen_art import PLUM, WHITE, CREAM, circle, rect, path, polygon, group, high
 
 CATEGORIES = [
     # number, pop-up object, handler, folder, sprites field, title, columns, cell
-    (0, "PopUpIceCream", "ButtonSelectIceCreamClicked", "icecream", "IceCreamSprites", "Ice Cream", 5, 100),
+    (0, "PopUpIceCream", "ButtonSelectIceCreamClicked", "icecream", "IceCreamSprites", "Ice Cream", 5, 104),
     (1, "PopUpJuice", "ButtonSelectJuiceClicked", "juice", None, "Juice", 4, 124),
     (2, "PopUpIce", "ButtonSelectIceClicked", "ice", "IceSprites", "Ice Cubes", 3, 150),
     (3, "PopUpNut", "ButtonSelectNutClicked", "nuts", "NutSprites", "Nuts", 4, 124),
