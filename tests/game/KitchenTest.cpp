@@ -1,4 +1,5 @@
-// The kitchen: layers, the juice, the blender starting, mixing, unlocks.
+// The kitchen: layers, the juice, the blender starting, mixing, unlocks, what a
+// child sees and taps at 540 x 960, and leaving the scene.
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
