@@ -195,15 +195,9 @@ def tool():
                                        handle("ButtonCheck", "top-right", "tool_check", "ButtonCheckClicked")]}]}
 
 
-# A pill button as tall as this is drawn at least 72 px high at 540 x 960 (its picture has a rim).
+# A pill button as tall as this is drawn at least 72 px high at 540 x 960 (its picture has a rim),
+# as the dialog's and the go-home question's.
 PILL_H = 104
-
-
-def tall_pills(template):
-    """A yes/no pop-up with its two answers PILL_H tall."""
-    pill = {"rect": {"size": [256, PILL_H]}}
-    return {"template": template, "set": {"AnimationHolder/Body/ButtonsHolder/ButtonYes": pill,
-                                          "AnimationHolder/Body/ButtonsHolder/ButtonNo": pill}}
 
 
 def scene():
@@ -339,7 +333,7 @@ def scene():
              "tutEndPos": ["Canvas/BottomMenu/Buttons/ButtonBackground/TutSpot0", "Canvas/DrinkButton/TutSpot1"]}}},
         {"name": "PopUps", "rect": {"anchor": "stretch"},
          "children": [{"template": c[0]} for c in CATEGORIES] +
-                     [{"template": "PopupDrinkAgain"}, tall_pills("PopUpAreYouSure"),
+                     [{"template": "PopupDrinkAgain"}, {"template": "PopUpAreYouSure"},
                       {"template": "PopUpMessage"}, {"template": "PopUpDialog"}]},
         {"template": "BlockAll"},
     ]
