@@ -280,12 +280,12 @@ def scene():
     canvas = [
         {"name": "SecondCup", "active": False, "rect": {"anchor": "stretch"},
          "children": [{"name": "SC_ImgBackground", "rect": {"anchor": "stretch"},
-                       "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg"}]},
+                       "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg", "aspectFill": True}]},
                       cup("SC_")]},
         {"name": "CupGroup", "rect": {"anchor": "stretch"},
          "children": [
              {"name": "ImgBackground", "rect": {"anchor": "stretch"},
-              "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg"}]},
+              "components": [{"type": "Image", "sprite": "art/cup/backgrounds/10_clouds.svg", "aspectFill": True}]},
              {"name": "Counter", "rect": {"pos": [0, -400], "size": [720, 300]},
               "components": [{"type": "Image", "sprite": "art/cup/counter.svg", "raycastTarget": False}]},
              {"name": "Saucer", "rect": {"pos": [0, -266], "size": [460, 120]},

@@ -342,7 +342,7 @@ def scene():
 
     canvas_children = [
         {"name": "Background", "rect": {"anchor": "stretch"},
-         "components": [{"type": "Image", "sprite": "art/backgrounds/kitchen_bg.svg"}]},
+         "components": [{"type": "Image", "sprite": "art/backgrounds/kitchen_bg.svg", "aspectFill": True}]},
         blender,
         {"name": "Prefabs", "active": False, "rect": {"anchor": "stretch"},
          "children": [layer_template(n) for n in LAYERS]},
