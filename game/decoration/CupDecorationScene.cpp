@@ -351,11 +351,9 @@ void CupDecorationScene::UnlockItem() {
 // ---- drinking ---------------------------------------------------------------------------
 
 engine::Color CupDecorationScene::CupDrinkColor(engine::Color juice) {
-    // The blender's mixed drink (BlenderHandle::TintMixedDrink): the juice lightened by 0.3
-    // towards white. The cup's drink picture is white and its glass the blender jar's, so
-    // the same drink shows the same colour in both scenes.
-    engine::Color c = engine::Color::Lerp(juice, engine::Color::White(), 0.3f);
-    return {c.r, c.g, c.b, 1};
+    // The cup's drink picture is white and its glass the blender jar's, so the
+    // mixed drink's colour shows the same in both scenes.
+    return GameData::MixedDrinkColor(juice);
 }
 
 void CupDecorationScene::SetDrinkLevel(float y) {

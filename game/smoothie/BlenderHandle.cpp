@@ -9,6 +9,7 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
+#include "game/state/GameData.h"
 
 ENGINE_REGISTER(BlenderHandle)
 void BlenderHandle::Bind(engine::ClassBuilder<BlenderHandle>& b) {
@@ -88,7 +89,5 @@ void BlenderHandle::MixingSlush() {
 
 void BlenderHandle::TintMixedDrink(engine::Color c) {
     if (!imgJuice2) return;
-    // A blended drink is paler and creamier than the juice poured in.
-    engine::Color creamy = engine::Color::Lerp(c, engine::Color::White(), 0.3f);
-    if (auto* img = imgJuice2->gameObject()->GetComponent<engine::Image>()) img->color = {creamy.r, creamy.g, creamy.b, 1};
+    if (auto* img = imgJuice2->gameObject()->GetComponent<engine::Image>()) img->color = GameData::MixedDrinkColor(c);
 }

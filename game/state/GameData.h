@@ -34,6 +34,12 @@ public:
     static inline std::array<int, 12> unlockedBackgrounds = gamedata_detail::Filled<12>();
 
     static inline engine::Color SmoothieColor{1, 1, 1, 1};
+    // The blended drink as both scenes show it: paler and creamier than the
+    // juice poured in (lightened 0.3 towards white), opaque.
+    static engine::Color MixedDrinkColor(engine::Color juice) {
+        engine::Color c = engine::Color::Lerp(juice, engine::Color::White(), 0.3f);
+        return {c.r, c.g, c.b, 1};
+    }
 
     static void Init();
     static void GetAllData();
