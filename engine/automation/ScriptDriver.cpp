@@ -11,6 +11,7 @@
 #include "engine/automation/ObjectDump.h"
 #include "engine/automation/ScriptValue.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 
@@ -243,6 +244,28 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
         why = argc == 0 ? "missing argument: app pause|resume|focus off|focus on|quit"
                         : "unknown app event '" + cmd.text + "'";
         return false;
+    }
+    if (word == "set") {
+        cmd.kind = Kind::Set;
+        if (!expect(3, 3, "set TARGET Component.field VALUE") || !target(0)) return false;
+        const std::string& ref = arg(1).text;
+        size_t dot = ref.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == ref.size()) {
+            why = "expected Component.field, got '" + ref + "'";
+            return false;
+        }
+        cmd.text = ref.substr(0, dot);
+        cmd.field = ref.substr(dot + 1);
+        cmd.cls = Registry::Get().Find(cmd.text);
+        if (!cmd.cls) {
+            why = "unknown component class '" + cmd.text + "'";
+            return false;
+        }
+        if (!cmd.cls->FindField(cmd.field)) {
+            why = cmd.text + " has no field '" + cmd.field + "'";
+            return false;
+        }
+        return ScriptValue::ParseExpected(arg(2), cmd.value, why);
     }
     if (word == "ads") {
         const char* usage =
@@ -487,6 +510,23 @@ bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& o
             host.AppEvent(cmd.text);
             if (cmd.text != "quit") host.StepFrame();
             return true;
+        case Kind::Set: {
+            GameObject* go = cmd.target.Resolve(host, reason);
+            if (!go) return false;
+            Component* comp = go->GetComponentByClass(cmd.text);
+            const FieldInfo* f = cmd.cls->FindField(cmd.field);
+            if (!comp && !f->isStatic) {
+                reason = go->Path() + " has no " + cmd.text;
+                return false;
+            }
+            std::string why;
+            if (!f->set(comp, cmd.value, why)) {
+                reason = cmd.text + "." + cmd.field + ": " + why;
+                return false;
+            }
+            out << cmd.source << "\n";
+            return true;
+        }
         case Kind::Ads:
             if (!host.AdCommand(cmd.words, reason)) return false;
             out << cmd.source << "\n";

@@ -15,6 +15,8 @@
 //   release                       the finger that is down comes up where it is (one frame)
 //                                 Other commands may run between them: a finger held still,
 //                                 a check in the middle of a drag, focus lost while dragging.
+//   set TARGET Component.field VALUE   sets a registered field (a static one through any object
+//                                 that carries the class, or any object at all), as a scene file would
 //   key back
 //   app pause | resume | focus off | focus on | quit
 //   ads rewarded|interstitial ready|none|fail [MESSAGE]
@@ -58,7 +60,7 @@ public:
 
 private:
     enum class Kind {
-        Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, Press, MoveTo, Release, KeyBack, App, Ads, AdsClose, Clock,
+        Wait, Frames, WaitUntil, Tap, Hold, Drag, Circle, Press, MoveTo, Release, Set, KeyBack, App, Ads, AdsClose, Clock,
         Expect, Screenshot, Dump
     };
     struct Command {
@@ -75,6 +77,9 @@ private:
         Vec2 at;
         std::string text;  // app event, screenshot file, clock text
         std::vector<std::string> words;  // ads
+        const ClassInfo* cls = nullptr;  // set: the class and field, and the value
+        std::string field;
+        Value value;
         std::time_t clock = 0;
     };
     static bool ParseCommand(const std::vector<ScriptToken>& tokens, Command& cmd, std::string& why);

@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/shell/HomeScene.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/ParentalGate.h"
 
 ENGINE_REGISTER(Rate)
 void Rate::Bind(engine::ClassBuilder<Rate>& b) {
@@ -46,9 +47,11 @@ engine::Routine Rate::ActivateStars(int star) {
                 gameObject()->FindChild("AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + n + "/Star" + n))
             s->SetActive(true);
     }
-    if (!rateURL.empty()) engine::Application::OpenURL(rateURL);
+    // With the parental gate on, the grown-up's question comes once this prompt has gone.
+    if (!ParentalGate::enabled) ParentalGate::OpenLink(rateURL);
     co_await engine::WaitForSeconds(0.5f);
     HideRateMenu(engine::GameObject::Find("PopUpRate"));
+    if (ParentalGate::enabled) ParentalGate::OpenLink(rateURL);
     co_await engine::WaitForSeconds(0.5f);
     co_await engine::NextFrame();
     StoreAnswered();

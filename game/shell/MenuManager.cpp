@@ -14,6 +14,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/Menu.h"
+#include "game/shell/ParentalGate.h"
 
 ENGINE_REGISTER(MenuManager)
 void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
@@ -178,7 +179,7 @@ void MenuManager::btnClicked_PlaySound() {
 
 void MenuManager::OpenPrivacyPolicyLink() {
     AdsManager* ads = AdsManager::Instance();
-    if (ads && !ads->privacyPolicyLink.empty()) engine::Application::OpenURL(ads->privacyPolicyLink);
+    if (ads && !ads->privacyPolicyLink.empty()) ParentalGate::OpenLink(ads->privacyPolicyLink);
 }
 
 void MenuManager::EnableObject(engine::GameObject* go) {

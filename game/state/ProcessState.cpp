@@ -8,6 +8,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/ParentalGate.h"
 #include "game/smoothie/DragItem.h"
 #include "game/state/GameData.h"
 
@@ -29,4 +30,5 @@ void ProcessState::Reset() {
     FakeLoading::showFakeLoading = false;
     FakeLoading::fakeLoadingCurrentlyActive = false;
     FakeLoading::fakeLoadingRemovalTimer = 2;
+    ParentalGate::enabled = true;
 }
