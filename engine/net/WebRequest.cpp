@@ -1,0 +1,198 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+struct WebRequest::Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g s", s);
+    return buf;
+}
+
+bool Contains(const char* text, const char* part) { return std::string(text).find(part) != std::string::npos; }
+
+std::string SchemeOf(const char* url) {
+    std::string u = url ? url : "";
+    std::string scheme = u.substr(0, u.find(':'));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+}  // namespace
+
+// Appends what arrives, decoded, and stops the transfer once the body passes the cap.
+size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* request) {
+    size_t n = size * count;
+    return static_cast<WebRequest*>(request)->Append(data, n) ? n : 0;
+}
+
+bool WebRequest::Append(const char* data, size_t n) {
+    if (n > m_def.maxBytes - m_body.size()) {
+        m_overCap = true;
+        return false;
+    }
+    m_body.insert(m_body.end(), data, data + n);
+    return true;
+}
+
+WebRequests::WebRequests() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_multi = curl_multi_init();
+}
+
+WebRequests::~WebRequests() {
+    while (!m_running.empty()) {
+        m_running.back()->request->Fail("cancelled");
+        Remove(m_running.size() - 1);
+    }
+    curl_multi_cleanup(m_multi);
+}
+
+std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
+    auto request = std::make_shared<WebRequest>(def);
+    std::string scheme = SchemeOf(def.url.c_str());
+    if (scheme != "http" && scheme != "https") {
+        request->Fail(def.url.find("://") == std::string::npos ? "not a web address: " + def.url
+                                                                 : scheme + ":// is not allowed");
+        return request;
+    }
+    auto t = std::make_unique<WebRequest::Transfer>();
+    t->request = request;
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, def.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(def.maxRedirects));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(def.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(def.totalTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, def.stallBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, def.stallSeconds);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // Refuses early when the declared length is already too large; OnBody caps what is not declared.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(def.maxBytes));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!def.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, def.caBundle.c_str());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+    if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        request->Fail("could not start the transfer");
+        return request;
+    }
+    m_running.push_back(std::move(t));
+    return request;
+}
+
+void WebRequests::Poll() {
+    int stillRunning = 0;
+    curl_multi_perform(m_multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        for (size_t i = 0; i < m_running.size(); ++i)
+            if (m_running[i]->easy == msg->easy_handle) {
+                Finish(*m_running[i], msg->data.result);
+                Remove(i);
+                break;
+            }
+    }
+}
+
+void WebRequests::Cancel(const std::shared_ptr<WebRequest>& request) {
+    for (size_t i = 0; i < m_running.size(); ++i)
+        if (m_running[i]->request == request) {
+            request->Fail("cancelled");
+            Remove(i);
+            return;
+        }
+}
+
+void WebRequests::Remove(size_t index) {
+    CURL* e = m_running[index]->easy;
+    curl_multi_remove_handle(m_multi, e);
+    curl_easy_cleanup(e);
+    m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void WebRequests::Finish(WebRequest::Transfer& t, int curlCode) {
+    WebRequest& r = *t.request;
+    const WebRequestDef& d = r.m_def;
+    auto code = static_cast<CURLcode>(curlCode);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.m_status);
+    const char* why = t.errorText;
+    switch (code) {
+    case CURLE_OK:
+        r.m_state = WebRequest::State::Done;
+        return;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return r.Fail("HTTP " + std::to_string(r.m_status));
+    case CURLE_FILESIZE_EXCEEDED:
+        return r.Fail("body larger than " + std::to_string(d.maxBytes) + " bytes");
+    case CURLE_WRITE_ERROR:
+        return r.Fail(r.m_overCap ? "body larger than " + std::to_string(d.maxBytes) + " bytes"
+                                  : std::string("could not keep the body"));
+    case CURLE_OPERATION_TIMEDOUT:
+        if (Contains(why, "too slow"))
+            return r.Fail("transfer stalled (under " + std::to_string(d.stallBytesPerSecond) + " bytes/s for " +
+                          Seconds(static_cast<double>(d.stallSeconds)) + ")");
+        if (Contains(why, "onnection timed out"))
+            return r.Fail("could not connect within " + Seconds(d.connectTimeoutSeconds));
+        return r.Fail("timed out after " + Seconds(d.totalTimeoutSeconds));
+    case CURLE_TOO_MANY_REDIRECTS:
+        return r.Fail("more than " + std::to_string(d.maxRedirects) + " redirects");
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        char* where = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &where);
+        return r.Fail("redirect to " + SchemeOf(where) + ":// refused");
+    }
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+        return r.Fail(osError == ECONNREFUSED ? std::string("connection refused")
+                                              : std::string("could not connect (") + why + ")");
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return r.Fail("host not found");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return r.Fail(std::string("certificate not trusted (") + why + ")");
+    case CURLE_SSL_CACERT_BADFILE:
+        return r.Fail("the certificate bundle cannot be read: " + d.caBundle);
+    case CURLE_PARTIAL_FILE:
+        return r.Fail("connection closed before the whole body arrived");
+    case CURLE_GOT_NOTHING:
+        return r.Fail("the server closed the connection without answering");
+    case CURLE_RECV_ERROR: {
+        long osError = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+        return r.Fail(osError == ECONNRESET || Contains(why, "reset")
+                          ? std::string("connection reset during the transfer")
+                          : std::string("receive failed (") + why + ")");
+    }
+    default:
+        return r.Fail(std::string(curl_easy_strerror(code)) + (*why ? std::string(" (") + why + ")" : ""));
+    }
+}
+
+}  // namespace engine
