@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
+#include "game/shell/ParentalGate.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 #include "tests/game/GameWorld.h"
@@ -252,6 +253,7 @@ TEST_F(PopUpContent, CloseWhileOpeningEndsClosedAndYesReachesTheCamera) {
 
 // Each star button rates with its own number: stars 1..n light up.
 TEST_F(PopUpContent, EachStarRatesWithItsNumber) {
+    ParentalGate::enabled = false;  // the stars, not the link behind them (ParentalGateTest)
     GameObject* panel = At("PopUps/PopUpRate");
     auto* rate = panel->GetComponent<Rate>();
     const std::string stars = "AnimationHolder/Body/ContentHolder/StarsHolder/StarBG";

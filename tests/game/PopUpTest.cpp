@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "game/shell/ParentalGate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
@@ -92,6 +93,7 @@ TEST(PopUps, ClosingAPanelThatIsClosingOrHiddenPopsNothing) {
 // leave "ExitGame" on the stack.
 TEST(PopUps, AStarThenTheBackKeyCloseTheRatePromptOnceAndTheBackKeyStillQuits) {
     GameWorld w("HomeScene");
+    ParentalGate::enabled = false;  // the link's own question would take the next back key
     w.Seconds(2);
     ASSERT_TRUE(w.Script(R"(
         tap @ButtonRateUsClicked
