@@ -1,0 +1,159 @@
+#include "engine/net/PackageCache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kPartial = ".partial";
+
+std::string Hash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+// The path of an address: without scheme, user, host, port, query and fragment.
+std::string PathOf(const std::string& address) {
+    size_t start = address.find("://");
+    start = start == std::string::npos ? 0 : address.find('/', start + 3);
+    if (start == std::string::npos) return "/";
+    size_t end = address.find_first_of("?#", start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool ReadAll(const std::string& path, PackageArchive::Bytes& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+bool SyncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+PackageCache::PackageCache(std::string folder, PackageLimits limits) : m_folder(std::move(folder)), m_limits(limits) {
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    for (auto it = fs::directory_iterator(m_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == kPartial) fs::remove(it->path(), ec);
+}
+
+std::string PackageCache::EntryPath(const std::string& address, const std::string& version) const {
+    return m_folder + "/" + Hash(address + '\n' + version) + ".zip";
+}
+
+std::string PackageCache::IndexPath(const std::string& address, const std::string& version) const {
+    return m_folder + "/" + Hash(PathOf(address) + '\n' + version) + ".last";
+}
+
+bool PackageCache::WriteAtomically(const std::string& path, const unsigned char* data, size_t size,
+                                   std::string& error) {
+    std::string partial = path + kPartial;
+    int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + partial + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    if (!ok) error = "cannot write " + partial + ": " + std::strerror(errno);
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = "cannot move " + partial + " into place: " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    SyncFolder(m_folder);
+    return true;
+}
+
+void PackageCache::Remember(const std::string& address, const std::string& version, const std::string& entryPath) {
+    std::string name = fs::path(entryPath).filename().string();
+    std::string ignored;
+    WriteAtomically(IndexPath(address, version), reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                    ignored);
+}
+
+bool PackageCache::Store(const std::string& address, const std::string& version, const PackageArchive::Bytes& bytes,
+                         PackageArchive& out, std::string& error, std::optional<size_t> expectedSize) {
+    out.Clear();
+    if (expectedSize && bytes.size() != *expectedSize) {
+        error = "download of " + address + " is " + std::to_string(bytes.size()) + " bytes, expected " +
+                std::to_string(*expectedSize);
+        return false;
+    }
+    std::string why;
+    if (!out.Open(bytes, why, m_limits)) {
+        error = "download of " + address + ": " + why;
+        return false;
+    }
+    std::string path = EntryPath(address, version);
+    if (!WriteAtomically(path, bytes.data(), bytes.size(), error)) {
+        out.Clear();
+        return false;
+    }
+    Remember(address, version, path);
+    return true;
+}
+
+PackageCache::Result PackageCache::LoadFile(const std::string& path, PackageArchive& out, std::string& error) {
+    out.Clear();
+    PackageArchive::Bytes bytes;
+    if (!ReadAll(path, bytes)) return Result::Missing;
+    std::string why;
+    if (out.Open(bytes, why, m_limits)) return Result::Loaded;
+    std::error_code ec;
+    fs::remove(path, ec);
+    error = "cached package " + path + " is corrupt (" + why + "); evicted it";
+    return Result::Evicted;
+}
+
+PackageCache::Result PackageCache::Load(const std::string& address, const std::string& version, PackageArchive& out,
+                                        std::string& error) {
+    std::string path = EntryPath(address, version);
+    Result r = LoadFile(path, out, error);
+    if (r == Result::Loaded) Remember(address, version, path);
+    return r;
+}
+
+PackageCache::Result PackageCache::LoadOffline(const std::string& address, const std::string& version,
+                                               PackageArchive& out, std::string& error) {
+    out.Clear();
+    PackageArchive::Bytes name;
+    if (!ReadAll(IndexPath(address, version), name) || name.empty()) return Result::Missing;
+    std::string file(name.begin(), name.end());
+    if (file.find('/') != std::string::npos || !file.ends_with(".zip")) return Result::Missing;
+    return LoadFile(m_folder + "/" + file, out, error);
+}
+
+}  // namespace engine
