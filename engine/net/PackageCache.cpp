@@ -25,15 +25,6 @@ std::string Hash(const std::string& text) {
     return buf;
 }
 
-// The path of an address: without scheme, user, host, port, query and fragment.
-std::string PathOf(const std::string& address) {
-    size_t start = address.find("://");
-    start = start == std::string::npos ? 0 : address.find('/', start + 3);
-    if (start == std::string::npos) return "/";
-    size_t end = address.find_first_of("?#", start);
-    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 bool ReadAll(const std::string& path, PackageArchive::Bytes& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -62,8 +53,10 @@ std::string PackageCache::EntryPath(const std::string& address, const std::strin
     return m_folder + "/" + Hash(address + '\n' + version) + ".zip";
 }
 
-std::string PackageCache::IndexPath(const std::string& address, const std::string& version) const {
-    return m_folder + "/" + Hash(PathOf(address) + '\n' + version) + ".last";
+// The offline request names another address than the online one (the built-in
+// folder, without the file name), so the offline index is by version alone.
+std::string PackageCache::IndexPath(const std::string& /*address*/, const std::string& version) const {
+    return m_folder + "/" + Hash("version\n" + version) + ".last";
 }
 
 bool PackageCache::WriteAtomically(const std::string& path, const unsigned char* data, size_t size,

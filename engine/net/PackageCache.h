@@ -11,8 +11,9 @@
 // reason, so the caller fetches it again, once.
 //
 // Offline, LoadOffline(address, version) answers from the copy stored by the
-// last successful Load or Store of that version for the same path, whatever
-// host spelling, scheme or query the address uses now.
+// last successful Load or Store of that version, whatever address asks now
+// (an offline request names the built-in folder, an online one the folder the
+// server's path file gave and the package's file name).
 //
 // Files only: no network, no engine calls. Main thread only.
 #pragma once
@@ -37,7 +38,7 @@ public:
                PackageArchive& out, std::string& error, std::optional<size_t> expectedSize = std::nullopt);
     // The stored entry of exactly this address and version.
     Result Load(const std::string& address, const std::string& version, PackageArchive& out, std::string& error);
-    // The entry last loaded or stored for this version and path, from any address form.
+    // The entry last loaded or stored for this version, from any address.
     Result LoadOffline(const std::string& address, const std::string& version, PackageArchive& out,
                        std::string& error);
 

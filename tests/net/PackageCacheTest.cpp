@@ -86,7 +86,7 @@ TEST_F(NetPackageCacheTest, ACorruptEntryIsEvictedOnceAndThenMissing) {
     EXPECT_EQ(cache.LoadOffline(kAddress, "3", a, error), PackageCache::Result::Missing);
 }
 
-TEST_F(NetPackageCacheTest, OfflineAnswersFromTheLastLoadOfTheVersionWhateverTheAddressForm) {
+TEST_F(NetPackageCacheTest, OfflineAnswersFromTheLastLoadOfTheVersionWhateverTheAddress) {
     PackageCache cache(folder);
     StoreOk(cache, kAddress, "7", "<first/>");
     StoreOk(cache, "https://CDN.example.com:443/promo/pack.zip?build=2", "7", "<second/>");
@@ -103,8 +103,10 @@ TEST_F(NetPackageCacheTest, OfflineAnswersFromTheLastLoadOfTheVersionWhateverThe
     EXPECT_EQ(Entry(a, "promo.xml"), "<first/>");
 
     EXPECT_EQ(cache.LoadOffline(kAddress, "9", a, error), PackageCache::Result::Missing);
-    EXPECT_EQ(cache.LoadOffline("http://cdn.example.com/promo/other.zip", "7", a, error),
-              PackageCache::Result::Missing);
+    // Offline the loader names the built-in folder without the file name: still that version's copy.
+    ASSERT_EQ(cache.LoadOffline("https://promo.example.org/New/Android/Pellowin/Kids/1.0.0/", "7", a, error),
+              PackageCache::Result::Loaded);
+    EXPECT_EQ(Entry(a, "promo.xml"), "<first/>");
 }
 
 TEST_F(NetPackageCacheTest, APartialFileLeftByACrashIsNeverServed) {
