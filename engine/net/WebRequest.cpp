@@ -53,6 +53,7 @@ WebRequests::WebRequests() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_multi = curl_multi_init();
+    s_current = this;
 }
 
 WebRequests::~WebRequests() {
@@ -61,6 +62,7 @@ WebRequests::~WebRequests() {
         Remove(m_running.size() - 1);
     }
     curl_multi_cleanup(m_multi);
+    if (s_current == this) s_current = nullptr;
 }
 
 std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {

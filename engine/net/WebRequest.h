@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 typedef void CURLM;
 
 namespace engine {
@@ -71,10 +73,15 @@ private:
     bool m_overCap = false;
 };
 
-class WebRequests {
+// The runtime makes one and adds it to the engine: its AfterInput is the Poll
+// of the frame. Current() is that one (nullptr when none runs).
+class WebRequests : public EngineSystem {
 public:
+    static WebRequests* Current() { return s_current; }
+    void AfterInput() override { Poll(); }
+
     WebRequests();
-    ~WebRequests();  // cancels every running transfer
+    ~WebRequests() override;  // cancels every running transfer
     WebRequests(const WebRequests&) = delete;
     WebRequests& operator=(const WebRequests&) = delete;
 
@@ -93,6 +100,7 @@ private:
     void Finish(WebRequest::Transfer& t, int curlCode);
     void Remove(size_t index);
 
+    static inline WebRequests* s_current = nullptr;
     CURLM* m_multi = nullptr;
     std::vector<std::unique_ptr<WebRequest::Transfer>> m_running;
 };

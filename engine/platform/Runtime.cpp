@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/AdLayerPainter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -227,7 +228,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_adPainter = std::make_unique<AdLayerPainter>(*m_render);
     m_render->overlay = [this] { m_ads->Paint(*m_adPainter); };
     m_render->overlayCovers = [this] { return m_ads->FullScreenAd().has_value(); };
+    m_net = std::make_unique<WebRequests>();
     m_engine->AddSystem(m_ads.get());  // the delivery point of ad notices: right after input
+    m_engine->AddSystem(m_net.get());  // web requests move on once a frame, without waiting
     m_engine->AddSystem(m_events.get());
     AnimationSystem::Install(*m_engine);
     PhysicsWorld::Install(*m_engine);
@@ -267,6 +270,7 @@ void Runtime::Shutdown() {
     MobileAds::SetNetwork(nullptr);
     m_adPainter.reset();
     m_ads.reset();
+    m_net.reset();
     m_render.reset();
     m_events.reset();
     m_particles.reset();

@@ -23,6 +23,7 @@ class RenderSystem;
 class EventSystem;
 class HouseAdNetwork;
 class AdLayerPainter;
+class WebRequests;
 
 struct RuntimeOptions {
     bool headless = false;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<EngineSystem> m_particles;
     std::unique_ptr<HouseAdNetwork> m_ads;
     std::unique_ptr<AdLayerPainter> m_adPainter;
+    std::unique_ptr<WebRequests> m_net;
     bool m_started = false;
     bool m_shutDown = false;
     bool m_paused = false;        // the app is in the background
