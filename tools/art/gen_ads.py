@@ -391,13 +391,16 @@ def ice_cube(sw):
 ICON_R = 0.22 * ICON
 
 
-def app_icon(d, main, second, subject, scale, at=(128, 134), sw=ICON_SW):
+def app_icon(d, main, second, subject, scale, at=(128, 134), sw=ICON_SW, backdrop=None):
     """A rounded-square icon: `main` with a wave of `second` below, a soft halo,
-    the subject and one plum outline round it all."""
+    the subject and one plum outline round it all. `backdrop(shape)`, if given,
+    draws scenery over the two colours, clipped to the icon's shape."""
     a = sw / 2
     shape = rrect_points(a, a, ICON - sw, ICON - sw, ICON_R - a)
     d.add(polygon(shape, fill=main))
     d.add(clipped(wave_band(-10, ICON + 10, 172, 400, 10, 150, 0.8), shape, fill=second))
+    if backdrop:
+        d.add(backdrop(shape))
     d.add(circle(at[0], at[1] - 6, 92, fill=WHITE, fill_opacity=0.22))
     d.add(sparkles(((40, 46, 13), (218, 58, 10), (34, 200, 8), (224, 214, 10)), opacity=0.85))
     d.add(place(subject(sw / scale), at[0], at[1], scale))
