@@ -64,7 +64,7 @@ protected:
         root = gametest::FreshDataDir("popups");
         fs::path content = fs::path(SMOOTHIE_SOURCE_DIR) / "content";
         fs::create_directories(root / "content" / "scenes");
-        for (const char* dir : {"templates", "anim", "art", "fonts", "sounds"})
+        for (const char* dir : {"templates", "anim", "art", "fonts", "sounds", "ads", "settings", "Crosspromotion"})
             fs::create_directory_symlink(content / dir, root / "content" / dir);
         // Launches boot through Intro, which holds the objects that live for the whole run.
         fs::create_symlink(content / "scenes" / "Intro.json", root / "content" / "scenes" / "Intro.json");

@@ -1,0 +1,172 @@
+// The promotion loader against a promotion server on loopback: the packaged
+// list at once, the downloaded one from the next scene load, the cache when
+// offline, and no traffic at all when the promotion is off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "../net/LoopbackServer.h"
+#include "../net/ZipMaker.h"
+#include "GameWorld.h"
+#include "engine/platform/Runtime.h"
+#include "engine/storage/Prefs.h"
+#include "game/promotion/Crosspromotion.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFolder = "/content/CrossPromotionVesmer/New/";
+constexpr const char* kPlatform = "Android/Pellowin/Kids/1.0.0/";
+
+std::string Record(const std::string& firstApp, const std::string& active = "On") {
+    return R"({"promotionActive": ")" + active + R"(", "Platform": "Android", "AccountGP": "Pellowin",
+      "AppCategoryGP": "Kids", "AccountIOS": "Tessaly", "AppCategoryIOS": "Kids", "promotionIOS": [],
+      "promotionGP": [{"appName": ")" + firstApp + R"(", "appBundle": "com.example.one", "appIcon": "one.png",
+                       "appInterstitialPortrait": "p.png", "appInterstitialLandscape": "l.png"}]})";
+}
+
+// The promotion server: what it serves, and what it was asked.
+struct PromoServer {
+    std::mutex m;
+    std::vector<std::string> asked;
+    std::string pathFile;  // AssetbundlesPath.xml; empty: the promo folder of this server
+    std::string version = R"(<Promotion PromotionVersion="7"/>)";
+    std::vector<unsigned char> package = nettest::MakeZip({{"CrosspromotionData", Record("From the server")}});
+    nettest::LoopbackServer server{[this](nettest::Connection& c) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            asked.push_back(c.path);
+        }
+        if (c.path == "/check") return (void)c.Respond(200, "ok");
+        if (c.path == std::string(kFolder) + "AssetbundlesPath.xml")
+            return (void)c.Respond(200, pathFile.empty() ? "<Paths><path>" + server.Url("/promo/") + "</path></Paths>"
+                                                         : pathFile);
+        for (const std::string& base : {std::string("/promo/"), std::string(kFolder)}) {
+            if (c.path == base + kPlatform + "Version.xml") return (void)c.Respond(200, version);
+            if (c.path == base + kPlatform + "crosspromotionsettings")
+                return (void)c.Respond(200, std::string(package.begin(), package.end()));
+        }
+        c.Respond(404, "no");
+    }};
+    size_t Asked() {
+        std::lock_guard<std::mutex> lock(m);
+        return asked.size();
+    }
+};
+
+// A launch of the game whose content names this server (or a closed port) in its build settings.
+struct Launch {
+    fs::path root;
+    Runtime runtime;
+    Launch(const fs::path& dataDir, const std::string& base, const std::string& check, const std::string& record = "") {
+        gametest::ResetGameStatics();
+        Crosspromotion::hasInternet = false;
+        Crosspromotion::hasConnectionWithServer = true;
+        Crosspromotion::crossPromoLoaded = false;
+        Crosspromotion::applicationIsQuitting = false;
+        root = gametest::FreshDataDir("promo_content");
+        fs::path content = fs::path(SMOOTHIE_SOURCE_DIR) / "content";
+        fs::create_directories(root / "settings");
+        for (const auto& e : fs::directory_iterator(content)) {
+            std::string n = e.path().filename().string();
+            if (n == "settings" || (n == "Crosspromotion" && !record.empty())) continue;
+            fs::create_directory_symlink(e.path(), root / n);
+        }
+        std::ofstream(root / "settings" / "promotion.json")
+            << R"({"serverBase": ")" << base << R"(", "internetCheck": ")" << check << R"(", "engineVersion": "1.0.0"})";
+        if (!record.empty()) {
+            fs::create_directories(root / "Crosspromotion");
+            std::ofstream(root / "Crosspromotion" / "CrosspromotionData.json") << record;
+        }
+        RuntimeOptions o;
+        o.headless = true;
+        o.quiet = true;
+        o.scene = "HomeScene";
+        o.content = root.string();
+        o.dataDir = dataDir.string();
+        std::string error;
+        EXPECT_TRUE(runtime.Start(o, error)) << error;
+    }
+    ~Launch() {
+        runtime.Shutdown();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) runtime.StepFrame();
+    }
+    Crosspromotion& promo() { return *Crosspromotion::Instance(); }
+    std::string FirstApp() { return promo().promotionData->PromotionList().at(0).appName; }
+    void NextScene() {
+        SceneManager::LoadScene("HomeScene");
+        Seconds(0.1f);
+    }
+};
+
+std::string Base(const PromoServer& s) { return s.server.Url("/"); }
+
+}  // namespace
+
+TEST(PromotionLoader, OnlineFirstRunStoresTheVersionAndSwitchesAtTheNextSceneLoad) {
+    PromoServer s;
+    auto data = gametest::FreshDataDir("promo");
+    {
+        Launch l(data, Base(s), s.server.Url("/check"));
+        l.Seconds(2);
+        EXPECT_TRUE(l.promo().offlinePromoActive) << "the packaged list until the next scene load";
+        EXPECT_EQ(l.FirstApp(), "Smoothie Swirl");
+        EXPECT_EQ(Prefs::GetInt("localVersionPromotion", 0), 7);
+        EXPECT_EQ(l.promo().serverPath, s.server.Url("/promo/") + kPlatform + "crosspromotionsettings");
+        l.NextScene();
+        EXPECT_FALSE(l.promo().offlinePromoActive);
+        EXPECT_EQ(l.FirstApp(), "From the server");
+    }
+    // A later run without the server: the cached package of version 7 answers.
+    size_t before = s.Asked();
+    {
+        Launch l(data, "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/",
+                 "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/check");
+        l.Seconds(2);
+        EXPECT_FALSE(Crosspromotion::hasInternet);
+        l.NextScene();
+        EXPECT_EQ(l.FirstApp(), "From the server");
+        EXPECT_EQ(Prefs::GetInt("localVersionPromotion", 0), 7);
+    }
+    EXPECT_EQ(s.Asked(), before);
+}
+
+TEST(PromotionLoader, OfflineTheFirstRunShowsThePackagedListAndStoresNothing) {
+    std::string closed = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/";
+    Launch l(gametest::FreshDataDir("promo"), closed, closed + "check");
+    l.Seconds(2);
+    EXPECT_TRUE(Crosspromotion::crossPromoLoaded);
+    EXPECT_TRUE(l.promo().offlinePromoActive);
+    EXPECT_EQ(l.FirstApp(), "Smoothie Swirl");
+    l.NextScene();
+    EXPECT_EQ(l.FirstApp(), "Smoothie Swirl");
+    EXPECT_FALSE(Prefs::HasKey("localVersionPromotion"));
+}
+
+TEST(PromotionLoader, APathFileWithoutPathKeepsTheBuiltInFolderAndOffMeansNoTraffic) {
+    {
+        PromoServer s;
+        s.pathFile = "<Paths><where>http://elsewhere.invalid/</where></Paths>";
+        Launch l(gametest::FreshDataDir("promo"), Base(s), s.server.Url("/check"));
+        l.Seconds(2);
+        EXPECT_EQ(l.promo().serverPath, s.server.Url(kFolder) + kPlatform + "crosspromotionsettings");
+        EXPECT_EQ(Prefs::GetInt("localVersionPromotion", 0), 7);
+    }
+    {
+        PromoServer s;
+        Launch l(gametest::FreshDataDir("promo"), Base(s), s.server.Url("/check"), Record("Packaged", "Off"));
+        l.Seconds(2);
+        l.NextScene();
+        l.Seconds(1);
+        EXPECT_EQ(s.Asked(), 0u) << "promotion off: no request at all";
+        EXPECT_FALSE(Crosspromotion::crossPromoLoaded);
+    }
+}
