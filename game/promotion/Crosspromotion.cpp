@@ -1,5 +1,6 @@
 #include "game/promotion/Crosspromotion.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -112,6 +113,9 @@ void Crosspromotion::ReadBuildSettings() {
     read("serverBase", serverBase);
     read("internetCheck", internetCheckAddress);
     read("engineVersion", engineVersion);
+    // A developer points a run at a server of their own (tools/promo/serve.py).
+    if (const char* v = std::getenv("SMOOTHIE_PROMOTION_SERVER"); v && *v) serverBase = v;
+    if (const char* v = std::getenv("SMOOTHIE_INTERNET_CHECK"); v && *v) internetCheckAddress = v;
     if (!IsWebFolder(serverBase)) {
         if (ok) engine::LogError("Crosspromotion: the settings' serverBase is not an http(s) folder address");
         serverBase.clear();

@@ -5,7 +5,9 @@
 // Build settings come from content/settings/promotion.json: the server's base
 // address ("serverBase", ending in "/"), the internet-check address
 // ("internetCheck", plain HTTP) and the engine version text used in server
-// folders ("engineVersion"). Every request has short timeouts, so a run with
+// folders ("engineVersion"); the environment variables SMOOTHIE_PROMOTION_SERVER
+// and SMOOTHIE_INTERNET_CHECK override the first two (tools/promo/serve.py).
+// Every request has short timeouts, so a run with
 // no network takes the offline path quickly and quietly (one log line).
 //
 // Everything runs on the main thread as timed sequences that look at their
