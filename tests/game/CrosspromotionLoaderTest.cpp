@@ -10,6 +10,7 @@
 #include "../net/LoopbackServer.h"
 #include "../net/ZipMaker.h"
 #include "GameWorld.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/promotion/Crosspromotion.h"
@@ -168,5 +169,43 @@ TEST(PromotionLoader, APathFileWithoutPathKeepsTheBuiltInFolderAndOffMeansNoTraf
         l.Seconds(1);
         EXPECT_EQ(s.Asked(), 0u) << "promotion off: no request at all";
         EXPECT_FALSE(Crosspromotion::crossPromoLoaded);
+    }
+}
+
+TEST(PromotionLoader, AHostileVersionFileOrPackageEndsInALogLineAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string version;
+        std::vector<unsigned char> package;
+        const char* line;
+    } cases[] = {
+        {"not XML", "this is not xml", {}, "Crosspromotion: Version.xml:"},
+        {"entity expansion",
+         R"(<!DOCTYPE p [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]><Promotion PromotionVersion="&b;"/>)", {},
+         "Crosspromotion: Version.xml:"},
+        {"huge", "<Promotion PromotionVersion=\"7\">" + std::string(300 * 1024, 'x') + "</Promotion>", {},
+         "Version.xml: body larger than"},
+        {"no version", "<Promotion/>", {}, "PromotionVersion is missing or not a version number"},
+        {"not a number", R"(<Promotion PromotionVersion="seven"/>)", {}, "PromotionVersion is missing or not a version number"},
+        {"overflowing", R"(<Promotion PromotionVersion="99999999999"/>)", {},
+         "PromotionVersion is missing or not a version number"},
+        {"package without the record", R"(<Promotion PromotionVersion="7"/>)",
+         nettest::MakeZip({{"other.txt", "x"}}), "the package holds no CrosspromotionData"},
+        {"package with a bad record", R"(<Promotion PromotionVersion="7"/>)",
+         nettest::MakeZip({{"CrosspromotionData", "{}"}}), "no package"},
+        {"not a package", R"(<Promotion PromotionVersion="7"/>)", {'n', 'o', 'p', 'e'}, "no package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromoServer s;
+        s.version = c.version;
+        if (!c.package.empty()) s.package = c.package;
+        LogSink::ClearHistory();
+        Launch l(gametest::FreshDataDir("promo"), Base(s), s.server.Url("/check"));
+        l.Seconds(2);
+        l.NextScene();
+        EXPECT_TRUE(LogSink::Contains(c.line));
+        EXPECT_FALSE(Prefs::HasKey("localVersionPromotion"));
+        EXPECT_EQ(l.FirstApp(), "Smoothie Swirl") << "the packaged list stays";
     }
 }
