@@ -6,7 +6,7 @@ SMOOTHIE_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libsqlite3-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-quicksand
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-quicksand openssl
 )
 
 ensure_packages() {
