@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "game/ads/DailyRewards.h"
+#include "game/shell/MenuManager.h"
 
 ENGINE_REGISTER(EscapeButtonManager)
 void EscapeButtonManager::Bind(engine::ClassBuilder<EscapeButtonManager>& b) {
@@ -57,6 +58,8 @@ void EscapeButtonManager::DeliverToSceneController(const std::string& name, cons
 
 void EscapeButtonManager::Update() {
     if (bDisableEsc || !engine::Input::GetBackKeyDown()) return;
+    // An open promotion panel takes the press: its exit button closes it.
+    if (MenuManager::PromotionTakesBackKey()) return;
     if (!EscapeButonFunctionStack.empty()) {
         bDisableEsc = true;
         std::string top = EscapeButonFunctionStack.back();

@@ -15,6 +15,10 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/Menu.h"
 #include "game/shell/ParentalGate.h"
+#include "game/promotion/CrosspromotionInterstital.h"
+#include "game/promotion/CrosspromotionMenuManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 
 ENGINE_REGISTER(MenuManager)
 void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
@@ -25,6 +29,7 @@ void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
     ENGINE_FIELD(b, ratePopUp);
     ENGINE_FIELD(b, dailyaReward);
     ENGINE_FIELD(b, BlockAll);
+    ENGINE_FIELD(b, cpmm);
     ENGINE_METHOD(b, ShowPopUpMenu);
     ENGINE_METHOD(b, ClosePopUpMenu);
     ENGINE_METHOD(b, ClosePopUpMenuEsc);
@@ -68,15 +73,44 @@ void MenuManager::Start() {
                 b->onClick.AddListener([] {
                     if (AdsManager* a = AdsManager::Instance()) a->HideBanner(true);
                 });
+        // Leaving either promotion panel brings the banner back.
+        if (engine::GameObject* layer = engine::GameObject::Find("CanvasPromotion"))
+            cpmm = layer->GetComponent<CrosspromotionMenuManager>();
+        if (cpmm)
+            for (engine::Button* exit : {cpmm->exitOfferwall.Get(), cpmm->exitInterstitial.Get()})
+                if (exit)
+                    exit->onClick.AddListener([] {
+                        if (AdsManager* a = AdsManager::Instance()) a->ShowBanner(true);
+                    });
     }
     for (auto& o : disabledObjects)
         if (o) o->SetActive(false);
     if (home && bFirstLoadMainScene) {
         StartRoutine("DelayStartMainScene", DelayStartMainScene());
     } else if (home) {
-        // Later visits: the banner goes; the promotion interstitial shows here once the promotion layer exists.
         if (ads) ads->HideBanner(true);
+        if (CrosspromotionInterstital* promo = CrosspromotionInterstital::Instance()) promo->ShowPromotionInterstital();
     }
+}
+
+engine::Button* MenuManager::VisiblePromotionExit() const {
+    if (!cpmm || engine::SceneManager::ActiveSceneName() != "HomeScene") return nullptr;
+    for (engine::Button* exit : {cpmm->exitOfferwall.Get(), cpmm->exitInterstitial.Get()})
+        if (exit && exit->gameObject()->activeInHierarchy()) return exit;
+    return nullptr;
+}
+
+void MenuManager::Update() {
+    if (!engine::Input::GetBackKeyDown()) return;
+    if (engine::Button* exit = VisiblePromotionExit()) {
+        m_promotionBackFrame = engine::Time::frameCount;
+        exit->onClick.Invoke();
+    }
+}
+
+bool MenuManager::PromotionTakesBackKey() {
+    if (m_promotionBackFrame == engine::Time::frameCount) return true;
+    return Instance && Instance->VisiblePromotionExit();
 }
 
 engine::Routine MenuManager::DelayStartMainScene() {

@@ -2,16 +2,20 @@
 // "Canvas/PopUps" and "Canvas/Menus"). Scenes open and close pop-ups only
 // through it: it keeps the open pop-up's name, registers the back-key entry
 // for it, fills the message and dialog pop-ups, and on the home scene runs
-// the first visit's offer of the rate prompt or the daily reward.
+// the first visit's offer of the rate prompt or the daily reward, or on later
+// visits the promotion interstitial; there the back key presses the exit
+// button of the visible promotion panel.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
 class Menu;
 class DailyRewards;
+class CrosspromotionMenuManager;
 
 class MenuManager : public engine::Behaviour {
     ENGINE_CLASS(MenuManager, engine::Behaviour)
@@ -25,9 +29,15 @@ public:
     engine::Ref<engine::GameObject> ratePopUp;
     engine::Ref<DailyRewards> dailyaReward;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    engine::Ref<CrosspromotionMenuManager> cpmm;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+
+    // True in a frame whose back key belongs to a visible promotion panel
+    // (its exit button takes it), so the back-key stack leaves that press alone.
+    static bool PromotionTakesBackKey();
 
     void ShowPopUpMenu(engine::GameObject* menu);
     void ClosePopUpMenu(engine::GameObject* menu);
@@ -53,4 +63,6 @@ public:
 private:
     void SetText(const char* path, const std::string& text);
     engine::GameObject* Panel(const char* path) const;
+    engine::Button* VisiblePromotionExit() const;
+    static inline long m_promotionBackFrame = -1;
 };
