@@ -244,6 +244,23 @@ void Crosspromotion::StartPackageLoad(const std::string& url, int version) {
 
 // ---- the server's files ------------------------------------------------------------------
 
+// A finished request for one of the server's XML files. A failed request falls
+// back to the packaged copy; a file that is not XML stops the loading there
+// (the views keep the packaged copy). Both write an error line.
+bool Crosspromotion::ReadXmlAnswer(const engine::WebRequest& req, const char* file, engine::XmlText& xml) {
+    if (req.state() != engine::WebRequest::State::Done) {
+        engine::LogError("Crosspromotion: " + req.url() + ": " + req.error());
+        LoadOfflinePromotion();
+        return false;
+    }
+    std::string why;
+    if (!xml.Parse(req.BodyText(), why)) {
+        engine::LogError(std::string("Crosspromotion: ") + file + ": " + why);
+        return false;
+    }
+    return true;
+}
+
 engine::Routine Crosspromotion::LoadAssetsPathXML() {
     if (assetsPathXML.empty() || !engine::WebRequests::Current()) {
         LoadOfflinePromotion();
@@ -251,17 +268,8 @@ engine::Routine Crosspromotion::LoadAssetsPathXML() {
     }
     std::shared_ptr<engine::WebRequest> req = Request(assetsPathXML, true);
     while (!req->finished()) co_await engine::WaitForEndOfFrame();
-    if (req->state() != engine::WebRequest::State::Done) {
-        engine::LogError("Crosspromotion: " + assetsPathXML + ": " + req->error());
-        LoadOfflinePromotion();
-        co_return;
-    }
     engine::XmlText xml;
-    std::string why;
-    if (!xml.Parse(req->BodyText(), why)) {
-        engine::LogError("Crosspromotion: AssetbundlesPath.xml: " + why);
-        co_return;  // the loading stops here; the views keep the packaged copy
-    }
+    if (!ReadXmlAnswer(*req, "AssetbundlesPath.xml", xml)) co_return;
     pugi::xml_node first = xml.root().first_child();
     while (first && first.type() != pugi::node_element) first = first.next_sibling();
     if (first && std::string(first.name()) == "path") {
@@ -279,17 +287,8 @@ engine::Routine Crosspromotion::LoadPromotionDataFromServer() {
     std::string url = serverPath + "Version.xml";
     std::shared_ptr<engine::WebRequest> req = Request(url, true);
     while (!req->finished()) co_await engine::WaitForEndOfFrame();
-    if (req->state() != engine::WebRequest::State::Done) {
-        engine::LogError("Crosspromotion: " + url + ": " + req->error());
-        LoadOfflinePromotion();
-        co_return;
-    }
     engine::XmlText xml;
-    std::string why;
-    if (!xml.Parse(req->BodyText(), why)) {
-        engine::LogError("Crosspromotion: Version.xml: " + why);
-        co_return;
-    }
+    if (!ReadXmlAnswer(*req, "Version.xml", xml)) co_return;
     pugi::xml_attribute a = xml.root().attribute("PromotionVersion");
     std::string text = a ? a.value() : "";
     char* end = nullptr;

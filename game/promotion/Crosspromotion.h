@@ -23,6 +23,7 @@
 namespace engine {
 class PackageCache;
 class WebRequest;
+class XmlText;
 }  // namespace engine
 
 class Crosspromotion : public engine::Behaviour {
@@ -80,6 +81,7 @@ private:
     void OnSceneLoaded();
     engine::PackageCache& Cache();
     std::shared_ptr<engine::WebRequest> Request(const std::string& url, bool quick) const;
+    bool ReadXmlAnswer(const engine::WebRequest& req, const char* file, engine::XmlText& xml);
 
     static inline engine::Ref<Crosspromotion> instance;
     std::unique_ptr<engine::PackageCache> m_cache;

@@ -168,7 +168,7 @@ TEST(PromotionLoader, APathFileWithoutPathKeepsTheBuiltInFolderAndOffMeansNoTraf
         l.NextScene();
         l.Seconds(1);
         EXPECT_EQ(s.Asked(), 0u) << "promotion off: no request at all";
-        EXPECT_FALSE(Crosspromotion::crossPromoLoaded);
+        EXPECT_FALSE(Crosspromotion::hasInternet) << "not even the internet check";
     }
 }
 
