@@ -5,6 +5,7 @@
 #include "game/ads/FakeLoading.h"
 #include "game/ads/Rate.h"
 #include "game/audio/SoundManager.h"
+#include "game/promotion/Crosspromotion.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
@@ -31,4 +32,6 @@ void ProcessState::Reset() {
     FakeLoading::fakeLoadingCurrentlyActive = false;
     FakeLoading::fakeLoadingRemovalTimer = 2;
     ParentalGate::enabled = true;
+    Crosspromotion::crossPromoLoaded = false;
+    Crosspromotion::applicationIsQuitting = false;
 }
