@@ -95,6 +95,8 @@ void MenuManager::Start() {
 
 engine::Button* MenuManager::VisiblePromotionExit() const {
     if (!cpmm || engine::SceneManager::ActiveSceneName() != "HomeScene") return nullptr;
+    // A pop-up opened over the panel (the grown-ups' question of one of its links) closes first.
+    if (!activeMenu.empty() || m_popUpWasOpen) return nullptr;
     for (engine::Button* exit : {cpmm->exitOfferwall.Get(), cpmm->exitInterstitial.Get()})
         if (exit && exit->gameObject()->activeInHierarchy()) return exit;
     return nullptr;
@@ -107,6 +109,8 @@ void MenuManager::Update() {
         exit->onClick.Invoke();
     }
 }
+
+void MenuManager::LateUpdate() { m_popUpWasOpen = !activeMenu.empty(); }
 
 bool MenuManager::PromotionTakesBackKey() {
     if (m_promotionBackFrame == engine::Time::frameCount) return true;

@@ -34,6 +34,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // True in a frame whose back key belongs to a visible promotion panel
     // (its exit button takes it), so the back-key stack leaves that press alone.
@@ -65,4 +66,7 @@ private:
     engine::GameObject* Panel(const char* path) const;
     engine::Button* VisiblePromotionExit() const;
     static inline long m_promotionBackFrame = -1;
+    // Whether a pop-up was open when this frame began: a back key then belongs
+    // to the pop-up, whichever of the two handlers sees it first.
+    static inline bool m_popUpWasOpen = false;
 };

@@ -4,9 +4,10 @@
 // chance in ninety). OpenLink is the one call for it: with the gate off
 // (`enabled`, on by default; scripts may switch it off) the link opens at once.
 //
-// The component sits on the scene's pop-up "Canvas/PopUps/PopUpParentalGate"
-// and is opened and closed through the scene's pop-up controller, so the back
-// key closes it like any pop-up. A wrong answer asks a new question; closing
+// The component sits on the pop-up "CanvasGate/PopUpParentalGate", a canvas
+// of its own drawn above every other layer of the scene but the curtain (the
+// promotion panels' links ask it too), and is opened and closed through the
+// scene's pop-up controller, so the back key closes it like any pop-up. A wrong answer asks a new question; closing
 // it opens nothing.
 #pragma once
 #include <random>
