@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/net/PngInfo.h"
 
 namespace engine {
 
@@ -205,6 +206,41 @@ TextureCache::Picture* TextureCache::Load(const std::string& path) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     p.sizes.push_back({static_cast<int>(p.natural.x), static_cast<int>(p.natural.y), t});
     return &p;
+}
+
+bool TextureCache::AddPng(const std::string& key, const unsigned char* data, size_t size, std::string& error) {
+    PngInfo info;
+    if (!ReadPngInfo(data, size, info, error)) return false;
+    if (!m_renderer) {
+        error = "no renderer";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* surf = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!surf) {
+        error = std::string("the PNG does not decode: ") + IMG_GetError();
+        return false;
+    }
+    if (static_cast<uint32_t>(surf->w) != info.width || static_cast<uint32_t>(surf->h) != info.height) {
+        SDL_FreeSurface(surf);
+        error = "the PNG's pixels are not the size its header gives";
+        return false;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!t) {
+        error = std::string("the PNG could not become a texture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    m_rasterCount++;
+    Picture& p = m_pictures[key];
+    for (auto& sized : p.sizes) SDL_DestroyTexture(sized.texture);
+    p = Picture{};
+    p.loaded = true;
+    p.natural = {static_cast<float>(info.width), static_cast<float>(info.height)};
+    p.sizes.push_back({static_cast<int>(info.width), static_cast<int>(info.height), t});
+    return true;
 }
 
 SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {

@@ -52,6 +52,12 @@ public:
     SDL_Texture* Get(const std::string& path, int w, int h);
     // Rasterises at exactly w × h unless that size is cached already.
     SDL_Texture* Prewarm(const std::string& path, int w, int h);
+    // A picture that did not come from the content folder (a downloaded
+    // package's entry), under a key of the caller's ("downloaded:7/icon.png").
+    // PNG only, its size read from the header and capped (PngInfo) before it is
+    // decoded. False with the reason, and nothing kept, otherwise. An earlier
+    // picture of the same key is replaced.
+    bool AddPng(const std::string& key, const unsigned char* data, size_t size, std::string& error);
     // The picture's own size in pixels (an SVG's width/height or viewBox).
     bool NaturalSize(const std::string& path, Vec2& out);
 

@@ -11,6 +11,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/XmlText.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RenderSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/storage/Prefs.h"
 #include "game/shell/GlobalVariables.h"
@@ -346,6 +347,29 @@ engine::Routine Crosspromotion::LoadFromCacheOrDownloadPromotion(std::string url
     downloadingPromotionActive = false;
 }
 
+// The record's pictures are entries of its package: each PNG becomes a picture
+// of the texture cache under "downloaded:<version>/<entry>". A picture that is
+// missing or not a small enough PNG is left out (the views hide what they cannot draw).
+void Crosspromotion::UsePackagePictures(CrossPromotionSetup& record, const engine::PackageArchive& package) {
+    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    for (auto* list : {&record.promotionGP, &record.promotionIOS})
+        for (AppPromotion& app : *list)
+            for (std::string* pic : {&app.appIcon, &app.appInterstitialPortrait, &app.appInterstitialLandscape}) {
+                if (pic->empty()) continue;
+                const auto* bytes = package.Find(*pic);
+                std::string key = "downloaded:" + std::to_string(localVersion) + "/" + *pic, why;
+                if (!bytes) why = "not in the package";
+                else if (!rs) why = "nothing draws";
+                else rs->Textures().AddPng(key, bytes->data(), bytes->size(), why);
+                if (!why.empty()) {
+                    engine::LogError("Crosspromotion: picture " + *pic + " left out: " + why);
+                    pic->clear();
+                } else {
+                    *pic = key;
+                }
+            }
+}
+
 void Crosspromotion::LoadPromotion() {
     if (crossPromoLoaded) return;
     LoadOfflinePromotion();
@@ -368,6 +392,7 @@ void Crosspromotion::OnSceneLoaded() {
     if (promotionBundle) {
         std::string why;
         if (auto record = ReadPackageRecord(*promotionBundle, why)) {
+            UsePackagePictures(*record, *promotionBundle);
             promotionData = record;
             offlinePromoActive = false;
             crossPromoLoaded = true;

@@ -79,6 +79,7 @@ private:
     void AfterInternetCheck(bool connected);
     void StartPackageLoad(const std::string& url, int version);
     void OnSceneLoaded();
+    void UsePackagePictures(CrossPromotionSetup& record, const engine::PackageArchive& package);
     engine::PackageCache& Cache();
     std::shared_ptr<engine::WebRequest> Request(const std::string& url, bool quick) const;
     bool ReadXmlAnswer(const engine::WebRequest& req, const char* file, engine::XmlText& xml);

@@ -1,6 +1,7 @@
 // The promotion loader against a promotion server on loopback: the packaged
 // list at once, the downloaded one from the next scene load, the cache when
 // offline, and no traffic at all when the promotion is off.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "../net/ZipMaker.h"
 #include "GameWorld.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RenderSystem.h"
 #include "engine/platform/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/promotion/Crosspromotion.h"
@@ -208,4 +210,36 @@ TEST(PromotionLoader, AHostileVersionFileOrPackageEndsInALogLineAndChangesNothin
         EXPECT_FALSE(Prefs::HasKey("localVersionPromotion"));
         EXPECT_EQ(l.FirstApp(), "Smoothie Swirl") << "the packaged list stays";
     }
+}
+
+namespace {
+std::string SmallPng() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    std::string buf(64 * 1024, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    buf.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buf;
+}
+}  // namespace
+
+TEST(PromotionLoader, TheDownloadedListDrawsThePackagesPicturesAndLeavesOutWhatIsNotAPng) {
+    PromoServer s;
+    s.package = nettest::MakeZip({{"CrosspromotionData", Record("From the server")},
+                                  {"one.png", SmallPng()},
+                                  {"p.png", "<svg xmlns='http://www.w3.org/2000/svg'/>"}});
+    Launch l(gametest::FreshDataDir("promo"), Base(s), s.server.Url("/check"));
+    l.Seconds(2);
+    l.NextScene();
+    const AppPromotion& app = l.promo().promotionData->PromotionList().at(0);
+    EXPECT_EQ(app.appIcon, "downloaded:7/one.png");
+    Vec2 size;
+    ASSERT_TRUE(l.runtime.renderer()->Textures().NaturalSize(app.appIcon, size));
+    EXPECT_EQ(size, (Vec2{8, 6}));
+    EXPECT_EQ(app.appInterstitialPortrait, "") << "not a PNG: left out";
+    EXPECT_EQ(app.appInterstitialLandscape, "") << "not in the package: left out";
+    EXPECT_TRUE(LogSink::Contains("Crosspromotion: picture p.png left out"));
 }
