@@ -22,10 +22,6 @@ void CrosspromotionInterstital::Bind(engine::ClassBuilder<CrosspromotionIntersti
 
 namespace {
 
-CrosspromotionMenuManager* Layer(engine::GameObject* panel) {
-    engine::GameObject* p = panel->parent();
-    return p ? p->GetComponent<CrosspromotionMenuManager>() : nullptr;
-}
 
 engine::Button* CoverButton(engine::Image* cover) {
     return cover ? cover->gameObject()->GetComponent<engine::Button>() : nullptr;
@@ -67,11 +63,11 @@ void CrosspromotionInterstital::ShowPromotionInterstital() {
         engine::Log("Crosspromotion: no app to promote besides this one, the interstitial stays closed");
         return;
     }
-    if (CrosspromotionMenuManager* m = Layer(gameObject())) m->ShowMenu(gameObject());
+    if (CrosspromotionMenuManager* m = PromotionViews::LayerOf(gameObject())) m->ShowMenu(gameObject());
 }
 
 void CrosspromotionInterstital::ClosePromotionInterstital() {
-    if (CrosspromotionMenuManager* m = Layer(gameObject())) m->CloseMenu(gameObject());
+    if (CrosspromotionMenuManager* m = PromotionViews::LayerOf(gameObject())) m->CloseMenu(gameObject());
     SetApp();
 }
 

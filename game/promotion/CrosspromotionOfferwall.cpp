@@ -31,14 +31,6 @@ void CrosspromotionOfferwall::Bind(engine::ClassBuilder<CrosspromotionOfferwall>
     ENGINE_METHOD(b, OpenPromoApp);
 }
 
-namespace {
-
-CrosspromotionMenuManager* Layer(engine::GameObject* panel) {
-    engine::GameObject* p = panel->parent();
-    return p ? p->GetComponent<CrosspromotionMenuManager>() : nullptr;
-}
-
-}  // namespace
 
 void CrosspromotionOfferwall::SetEnabled(engine::Button* button, bool on) {
     if (!button) return;
@@ -106,11 +98,11 @@ void CrosspromotionOfferwall::OnDestroy() {
 
 void CrosspromotionOfferwall::ShowPromotionOfferwall() {
     if (!PromotionViews::Active()) return;
-    if (CrosspromotionMenuManager* m = Layer(gameObject())) m->ShowMenu(gameObject());
+    if (CrosspromotionMenuManager* m = PromotionViews::LayerOf(gameObject())) m->ShowMenu(gameObject());
 }
 
 void CrosspromotionOfferwall::ClosePromotionOfferwall() {
-    if (CrosspromotionMenuManager* m = Layer(gameObject())) m->CloseMenu(gameObject());
+    if (CrosspromotionMenuManager* m = PromotionViews::LayerOf(gameObject())) m->CloseMenu(gameObject());
 }
 
 void CrosspromotionOfferwall::NextApp(bool forward) {

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "engine/platform/RenderSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/ui/Image.h"
 #include "game/promotion/Crosspromotion.h"
+#include "game/promotion/CrosspromotionMenuManager.h"
 #include "game/shell/ParentalGate.h"
 
 const CrossPromotionSetup* PromotionViews::Data() {
@@ -41,10 +43,19 @@ void PromotionViews::OpenStoreLink(const std::string& bundle, const std::string&
     ParentalGate::OpenLink(StoreLink(bundle, referral));
 }
 
+CrosspromotionMenuManager* PromotionViews::LayerOf(engine::GameObject* panel) {
+    engine::GameObject* p = panel ? panel->parent() : nullptr;
+    return p ? p->GetComponent<CrosspromotionMenuManager>() : nullptr;
+}
+
 void PromotionViews::ShowPicture(engine::Image* image, const std::string& path) {
     if (!image) return;
     std::error_code ec;
     bool file = !path.empty() && std::filesystem::is_regular_file(engine::TextureCache::Resolve(path), ec);
-    image->sprite = file ? path : "";
-    image->SetEnabled(file);
+    // A downloaded package's picture is in the texture cache already (Crosspromotion).
+    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    engine::Vec2 size;
+    bool downloaded = !file && path.rfind("downloaded:", 0) == 0 && rs && rs->Textures().NaturalSize(path, size);
+    image->sprite = file || downloaded ? path : "";
+    image->SetEnabled(file || downloaded);
 }

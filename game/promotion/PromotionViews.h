@@ -7,8 +7,10 @@
 #include "game/promotion/CrossPromotionSetup.h"
 
 namespace engine {
+class GameObject;
 class Image;
 }
+class CrosspromotionMenuManager;
 
 class PromotionViews {
 public:
@@ -32,7 +34,10 @@ public:
     // The store link itself: kStoreLink + bundle + referral.
     static std::string StoreLink(const std::string& bundle, const std::string& referral);
 
-    // Shows a content picture; a path that is not a content file (a picture of
-    // a downloaded package) hides the picture instead of drawing a stand-in.
+    // The promotion layer's controller above a panel (its parent), or nullptr.
+    static CrosspromotionMenuManager* LayerOf(engine::GameObject* panel);
+    // Shows a content picture, or a downloaded package's picture the loader
+    // put in the texture cache; anything else hides the picture instead of
+    // drawing a stand-in.
     static void ShowPicture(engine::Image* image, const std::string& path);
 };
