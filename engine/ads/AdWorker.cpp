@@ -30,11 +30,6 @@ bool AdWorker::AdvanceTo(double now, std::chrono::milliseconds maxWait) {
     return m_done.wait_for(lock, maxWait, [this] { return !m_busy && !DueLocked(); });
 }
 
-size_t AdWorker::Pending() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_jobs.size() + (m_busy ? 1 : 0);
-}
-
 void AdWorker::Loop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {

@@ -34,7 +34,6 @@ public:
     // False when the wait ran out before the jobs due by `now` were done.
     bool AdvanceTo(double now, std::chrono::milliseconds maxWait);
     std::thread::id threadId() const { return m_thread.get_id(); }
-    size_t Pending() const;
 
 private:
     void Loop();

@@ -389,10 +389,6 @@ float HouseAdNetwork::AdaptiveBannerPixels(Vec2 screen) {
     return std::min(std::round(dp * density), std::floor(screen.y * 0.15f));
 }
 
-std::vector<std::string> HouseAdNetwork::Pictures() const {
-    return {kClose, kDisk, kInstall, kBannerBack};
-}
-
 void HouseAdNetwork::Paint(AdPainter& p) const {
     if (const ClientState* b = VisibleBanner(); b && !m_onScreen) {
         Rect r;

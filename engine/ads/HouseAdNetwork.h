@@ -118,8 +118,6 @@ public:
     // is 360 of them wide) and at most 15 % of the screen's height.
     static float AdaptiveBannerPixels(Vec2 screen);
     void Paint(AdPainter& painter) const;
-    // Every picture the ad layer may draw (for warming the texture cache).
-    std::vector<std::string> Pictures() const;
     std::thread::id workerThread() const { return m_worker->threadId(); }
 
 private:

@@ -25,8 +25,6 @@ public:
     void Picture(const std::string& contentPath, const Rect& px) override;
     void Label(const std::string& text, const Rect& px, float pixelSize, Color color, bool centred) override;
 
-    size_t TextTextureCount() const { return m_texts.size(); }
-
 private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;

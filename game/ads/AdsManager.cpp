@@ -43,9 +43,8 @@ namespace {
 
 constexpr const char* kYesButton = "PopUps/PopUpDialog/AnimationHolder/Body/ButtonsHolder/ButtonYes";
 
-// A number in its shortest exact text form ("168", "0.6666667"), as the log lines show it.
 template <class T>
-std::string Shortest(T v) {
+std::string ShortestText(T v) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
@@ -62,6 +61,9 @@ MenuManager* SceneMenus() {
 }
 
 }  // namespace
+
+std::string AdsManager::NumberText(float v) { return ShortestText(v); }
+std::string AdsManager::NumberText(double v) { return ShortestText(v); }
 
 // ---- lifetime ---------------------------------------------------------------------------
 
@@ -271,7 +273,7 @@ void AdsManager::HandleRewardBasedVideoOpenedAdMob() { engine::Log("HandleReward
 void AdsManager::HandleRewardBasedVideoStartedAdMob() { engine::Log("HandleRewardBasedVideoStarted event received"); }
 
 void AdsManager::HandleRewardBasedVideoRewardedAdMob(const engine::Reward& reward) {
-    engine::Log("HandleRewardBasedVideoRewarded event received for " + Shortest(reward.Amount) + " " + reward.Type);
+    engine::Log("HandleRewardBasedVideoRewarded event received for " + NumberText(reward.Amount) + " " + reward.Type);
     if (!m_rewardOwed) {
         engine::Log("This video's reward was used already: nothing more is unlocked");
         return;
@@ -309,10 +311,10 @@ float AdsManager::GetRealHeightFromPix(float pix) {
     int s = static_cast<int>(engine::Input::screenSize.y);
     float ratio = s > 0 ? h / static_cast<float>(s) : 0.0f;
     float result = static_cast<float>(static_cast<int>(ratio * pix));
-    engine::Log("Banner height: " + Shortest(pix));
+    engine::Log("Banner height: " + NumberText(pix));
     engine::Log("Banner Screen height: " + std::to_string(s));
-    engine::Log("Banner Screen height ratio: " + Shortest(ratio));
-    engine::Log("Banner height new: " + Shortest(result));
+    engine::Log("Banner Screen height ratio: " + NumberText(ratio));
+    engine::Log("Banner height new: " + NumberText(result));
     return result;
 }
 

@@ -21,6 +21,9 @@ class AdsManager : public engine::Behaviour {
     ENGINE_CLASS(AdsManager, engine::Behaviour)
 public:
     static AdsManager* Instance();
+    // A number in its shortest exact text form ("168", "0.6666667"), as the log lines show it.
+    static std::string NumberText(float v);
+    static std::string NumberText(double v);
 
     // Settings (scene).
     std::string privacyPolicyLink;
@@ -83,9 +86,6 @@ public:
     // Banner events.
     void HandleOnAdLoadedBanner();
     void HandleOnAdFailedToLoadBanner(const engine::AdFailedToLoadEventArgs& args);
-
-    // Whether a shown video's reward has not been used yet.
-    bool rewardOwed() const { return m_rewardOwed; }
 
 private:
     void DropVideoHandlers();

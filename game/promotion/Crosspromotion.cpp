@@ -138,12 +138,7 @@ std::shared_ptr<engine::WebRequest> Crosspromotion::Request(const std::string& u
     def.connectTimeoutSeconds = quick ? 3 : 10;
     def.totalTimeoutSeconds = quick ? 5 : 60;
     def.maxBytes = quick ? 256 * 1024 : 16 * 1024 * 1024;
-    engine::WebRequests* net = engine::WebRequests::Current();
-    if (!net) {
-        auto failed = std::make_shared<engine::WebRequest>(def);
-        return failed;  // never finishes: callers check for a pump first
-    }
-    return net->Get(def);
+    return engine::WebRequests::Current()->Get(def);
 }
 
 // ---- the packaged copy ------------------------------------------------------------------
@@ -173,17 +168,24 @@ std::shared_ptr<CrossPromotionSetup> Crosspromotion::ReadPackageRecord(const eng
     return s;
 }
 
+bool Crosspromotion::TakePackagedCopy(const char* missingLine) {
+    // Read once: the file does not change during a run, and later scene loads stay free of file reads.
+    if (!m_packaged) {
+        std::string why;
+        m_packaged = ReadPackagedCopy(why);
+    }
+    promotionData = m_packaged;
+    if (promotionData) return true;
+    offlinePromoActive = false;
+    crossPromoLoaded = false;
+    engine::LogError(missingLine + offlinePromotionPath);
+    return false;
+}
+
 void Crosspromotion::LoadOfflinePromotion() {
     if (offlinePromoActive) return;
-    std::string why;
-    promotionData = ReadPackagedCopy(why);
-    if (!promotionData) {
-        offlinePromoActive = false;
-        crossPromoLoaded = false;
-        engine::LogError("Crosspromotion error. SO za offline promociju se ne nalazi na odgovarajucoj putanji Resources/" +
-                         offlinePromotionPath);
+    if (!TakePackagedCopy("Crosspromotion error. SO za offline promociju se ne nalazi na odgovarajucoj putanji Resources/"))
         return;
-    }
     offlinePromoActive = true;
     crossPromoLoaded = true;
 }
@@ -193,15 +195,9 @@ void Crosspromotion::LoadOfflinePromotion() {
 void Crosspromotion::Start() {
     if (instance.Get() != this) return;
     appID = GlobalVariables::applicationID.empty() ? engine::Application::identifier : GlobalVariables::applicationID;
-    std::string why;
-    promotionData = ReadPackagedCopy(why);
-    if (!promotionData) {
-        offlinePromoActive = false;
-        crossPromoLoaded = false;
-        engine::LogError("Crosspromotion error.  SO za offline promociju se ne nalazi na odgovarajucoj putanji Resources/" +
-                         offlinePromotionPath);
+    // The first run's line has two spaces after "error.", every later one one.
+    if (!TakePackagedCopy("Crosspromotion error.  SO za offline promociju se ne nalazi na odgovarajucoj putanji Resources/"))
         return;
-    }
     if (engine::Prefs::HasKey(kStoredVersion)) localVersion = engine::Prefs::GetInt(kStoredVersion, 0);
     testOfflineMode = false;  // the game does not run inside an editor
     if (promotionData->promotionActive != promoActive::On) return;
@@ -285,6 +281,10 @@ engine::Routine Crosspromotion::LoadAssetsPathXML() {
 }
 
 engine::Routine Crosspromotion::LoadPromotionDataFromServer() {
+    if (!engine::WebRequests::Current()) {
+        LoadOfflinePromotion();
+        co_return;
+    }
     std::string url = serverPath + "Version.xml";
     std::shared_ptr<engine::WebRequest> req = Request(url, true);
     while (!req->finished()) co_await engine::WaitForEndOfFrame();

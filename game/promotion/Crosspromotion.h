@@ -81,10 +81,14 @@ private:
     void OnSceneLoaded();
     void UsePackagePictures(CrossPromotionSetup& record, const engine::PackageArchive& package);
     engine::PackageCache& Cache();
+    // A request with the loader's limits; callers have checked that a pump runs.
     std::shared_ptr<engine::WebRequest> Request(const std::string& url, bool quick) const;
+    // promotionData = the packaged copy; when it is missing, nothing is loaded and missingLine is logged.
+    bool TakePackagedCopy(const char* missingLine);
     bool ReadXmlAnswer(const engine::WebRequest& req, const char* file, engine::XmlText& xml);
 
     static inline engine::Ref<Crosspromotion> instance;
     std::unique_ptr<engine::PackageCache> m_cache;
     std::string m_lastNote;
+    std::shared_ptr<CrossPromotionSetup> m_packaged;  // the packaged copy, once read
 };

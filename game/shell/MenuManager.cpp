@@ -1,7 +1,5 @@
 #include "game/shell/MenuManager.h"
 
-#include <charconv>
-
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Log.h"
@@ -56,9 +54,7 @@ void MenuManager::Awake() { Instance = this; }
 void MenuManager::Start() {
     AdsManager* ads = AdsManager::Instance();
     if (ads) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, AdsManager::bannerHeight);
-        engine::Log(std::string(buf, r.ptr));
+        engine::Log(AdsManager::NumberText(AdsManager::bannerHeight));
         ads->RefreshUIBannerHeight();
     }
     activeMenu = "";

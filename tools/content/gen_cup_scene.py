@@ -319,13 +319,8 @@ def scene():
          "children": [{"name": "TutSpot1", "rect": {"pos": [0, -10], "size": [20, 20]}}]},
         bottom,
         {"name": "Menus", "rect": {"anchor": "stretch"}, "children": [
-            # The bar of top buttons moves down under the banner ad.
-            {"name": "TopButtonsHolder", "rect": {"anchor": "stretch-top", "pivot": [0.5, 1], "size": [0, 200]},
-             "children": [
-                 {"template": "RoundButton", "name": "ButtonHome",
-                  "rect": {"anchor": "top-left", "pos": [90, -90], "size": [120, 120]},
-                  "components": {"Button": {"onClick": [{"target": "MainCamera", "method": "ButtonHomeClicked"}]}},
-                  "set": {"Icon": {"rect": {"size": [82, 82]}}}}]}]},
+            # The bar of top buttons (the Home button) moves down under the banner ad.
+            {"template": "TopBarHome"}]},
         # Phase 0 taps the first entry of the bottom menu; phase 1 presses and holds the drink button.
         {"template": "TutorialHand",
          "components": {"Tutorial": {
