@@ -54,18 +54,23 @@ void Image::DrawFilled(DrawContext& ctx, Color c) {
     SDL_Texture* tex = w > 0 && h > 0 ? ctx.textures->Get(sprite, w, h) : nullptr;
     if (!tex) return;
     Rect r = rectTransform()->rect();
+    // A rect of the picture's own shape (a portrait window) is one plain copy
+    // at its drawn size: no clip, no scaling.
+    float seam = 1 / std::max(ctx.PixelsPerUnitX(), 1e-3f);
+    if (std::fabs(centred.w - r.w) <= seam) {
+        ctx.renderer->DrawTexture(tex, nullptr, r, ctx.toScreen, c);
+        return;
+    }
     bool visible = ctx.renderer->PushClip(r, ctx.toScreen);
     // The centred copy, then mirrored ones outwards until the rect is covered.
-    // Copies overlap by a pixel, so the soft edge of a picture leaves no seam.
-    float seam = 1 / std::max(ctx.PixelsPerUnitX(), 1e-3f);
-    for (int k = 0; visible; ++k) {
-        float left = centred.x - k * centred.w, right = centred.x + k * centred.w;
+    // Each mirrored copy reaches a pixel into its inner neighbour, so the soft
+    // edge of a picture leaves no seam.
+    if (visible) ctx.renderer->DrawTexture(tex, nullptr, centred, ctx.toScreen, c);
+    for (int k = 1; visible && (centred.x - (k - 1) * centred.w > r.x || centred.x + k * centred.w < r.x + r.w); ++k) {
         bool flip = k % 2 == 1;
-        ctx.renderer->DrawTexture(tex, nullptr, {left - seam, r.y, centred.w + 2 * seam, r.h}, ctx.toScreen, c, flip);
-        if (k > 0)
-            ctx.renderer->DrawTexture(tex, nullptr, {right - seam, r.y, centred.w + 2 * seam, r.h}, ctx.toScreen, c,
-                                      flip);
-        if (left <= r.x && right + centred.w >= r.x + r.w) break;
+        float left = centred.x - k * centred.w, right = centred.x + k * centred.w;
+        ctx.renderer->DrawTexture(tex, nullptr, {left, r.y, centred.w + seam, r.h}, ctx.toScreen, c, flip);
+        ctx.renderer->DrawTexture(tex, nullptr, {right - seam, r.y, centred.w + seam, r.h}, ctx.toScreen, c, flip);
         if (k > 64) break;  // a rect hundreds of pictures wide: leave it
     }
     ctx.renderer->PopClip();
