@@ -85,7 +85,11 @@ void MenuManager::Start() {
         StartRoutine("DelayStartMainScene", DelayStartMainScene());
     } else if (home) {
         if (ads) ads->HideBanner(true);
-        if (CrosspromotionInterstital* promo = CrosspromotionInterstital::Instance()) promo->ShowPromotionInterstital();
+        CrosspromotionInterstital* promo = CrosspromotionInterstital::Instance();
+        if (promo) promo->ShowPromotionInterstital();
+        // Its exit button brings the banner back; when it did not open (promotion off, no
+        // other app to show) nothing would, and the banner would stay away for the visit.
+        if (ads && !(promo && promo->gameObject()->activeInHierarchy())) ads->ShowBanner(true);
     }
 }
 

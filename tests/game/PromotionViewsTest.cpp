@@ -157,6 +157,7 @@ TEST_F(Promo, OneRemainingAppAndAnOutOfRangeFeaturedIndex) {
 TEST_F(Promo, ThisAppAloneOpensNothingAndHidesTheButton) {
     UseList({{"Self", kSelf, "", "", ""}});
     EXPECT_EQ(GameObject::Find("Canvas/Menus/TopButtonsHolder/MoreGames"), nullptr);
+    EXPECT_TRUE(AdsManager::allowBannerShowing) << "a later visit with no interstitial to show keeps the banner";
     CrosspromotionInterstital* inter = CrosspromotionInterstital::Instance();
     ASSERT_NE(inter, nullptr);
     inter->ShowPromotionInterstital();
