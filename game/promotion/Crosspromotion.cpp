@@ -1,5 +1,7 @@
 #include "game/promotion/Crosspromotion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -114,6 +116,16 @@ void Crosspromotion::ReadBuildSettings() {
     read("serverBase", serverBase);
     read("internetCheck", internetCheckAddress);
     read("engineVersion", engineVersion);
+    auto seconds = [&](const char* key, double& out) {
+        if (doc.is_object() && doc.contains(key) && doc[key].is_number()) {
+            double v = doc[key].get<double>();
+            if (v >= 0.1 && v <= 600) out = v;
+            else engine::LogError(std::string("Crosspromotion: the settings' ") + key + " is not between 0.1 and 600");
+        }
+    };
+    seconds("requestTimeoutSeconds", requestTimeoutSeconds);
+    seconds("downloadTimeoutSeconds", downloadTimeoutSeconds);
+    seconds("stallSeconds", stallSeconds);
     // A developer points a run at a server of their own (tools/promo/serve.py).
     if (const char* v = std::getenv("SMOOTHIE_PROMOTION_SERVER"); v && *v) serverBase = v;
     if (const char* v = std::getenv("SMOOTHIE_INTERNET_CHECK"); v && *v) internetCheckAddress = v;
@@ -135,8 +147,9 @@ engine::PackageCache& Crosspromotion::Cache() {
 std::shared_ptr<engine::WebRequest> Crosspromotion::Request(const std::string& url, bool quick) const {
     engine::WebRequestDef def;
     def.url = url;
-    def.connectTimeoutSeconds = quick ? 3 : 10;
-    def.totalTimeoutSeconds = quick ? 5 : 60;
+    def.totalTimeoutSeconds = quick ? requestTimeoutSeconds : downloadTimeoutSeconds;
+    def.connectTimeoutSeconds = std::min(def.totalTimeoutSeconds, quick ? 3.0 : 10.0);
+    def.stallSeconds = std::max(1L, std::lround(stallSeconds));
     def.maxBytes = quick ? 256 * 1024 : 16 * 1024 * 1024;
     return engine::WebRequests::Current()->Get(def);
 }

@@ -7,8 +7,10 @@
 // ("internetCheck", plain HTTP) and the engine version text used in server
 // folders ("engineVersion"); the environment variables SMOOTHIE_PROMOTION_SERVER
 // and SMOOTHIE_INTERNET_CHECK override the first two (tools/promo/serve.py).
-// Every request has short timeouts, so a run with
-// no network takes the offline path quickly and quietly (one log line).
+// Every request has short timeouts ("requestTimeoutSeconds" for the check and
+// the XML files, "downloadTimeoutSeconds" for the package, "stallSeconds" for a
+// transfer that crawls), so a run with no network takes the offline path
+// quickly and quietly (one log line).
 //
 // Everything runs on the main thread as timed sequences that look at their
 // request once a frame; no frame waits on the network (engine/net).
@@ -51,6 +53,11 @@ public:
     std::string serverBase;
     std::string internetCheckAddress;
     std::string engineVersion;
+    // Limits of the server's requests, in seconds: the small files and the internet
+    // check, the package, and how long a transfer may crawl before it is dropped.
+    double requestTimeoutSeconds = 5;
+    double downloadTimeoutSeconds = 60;
+    double stallSeconds = 10;
 
     void Awake() override;
     void OnEnable() override;

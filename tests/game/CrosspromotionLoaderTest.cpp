@@ -4,11 +4,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "../net/LoopbackServer.h"
+#include "../net/NetTestUtil.h"
+#include "../net/TlsServer.h"
 #include "../net/ZipMaker.h"
 #include "GameWorld.h"
 #include "engine/core/Log.h"
@@ -39,6 +44,7 @@ struct PromoServer {
     std::string pathFile;  // AssetbundlesPath.xml; empty: the promo folder of this server
     std::string version = R"(<Promotion PromotionVersion="7"/>)";
     std::vector<unsigned char> package = nettest::MakeZip({{"CrosspromotionData", Record("From the server")}});
+    std::function<void(nettest::Connection&)> packageRoute;  // set: answers the package instead
     nettest::LoopbackServer server{[this](nettest::Connection& c) {
         {
             std::lock_guard<std::mutex> lock(m);
@@ -50,8 +56,10 @@ struct PromoServer {
                                                          : pathFile);
         for (const std::string& base : {std::string("/promo/"), std::string(kFolder)}) {
             if (c.path == base + kPlatform + "Version.xml") return (void)c.Respond(200, version);
-            if (c.path == base + kPlatform + "crosspromotionsettings")
+            if (c.path == base + kPlatform + "crosspromotionsettings") {
+                if (packageRoute) return packageRoute(c);
                 return (void)c.Respond(200, std::string(package.begin(), package.end()));
+            }
         }
         c.Respond(404, "no");
     }};
@@ -65,7 +73,9 @@ struct PromoServer {
 struct Launch {
     fs::path root;
     Runtime runtime;
-    Launch(const fs::path& dataDir, const std::string& base, const std::string& check, const std::string& record = "") {
+    // limits: more build settings, as JSON members (", \"stallSeconds\": 1").
+    Launch(const fs::path& dataDir, const std::string& base, const std::string& check, const std::string& record = "",
+           const std::string& limits = "") {
         gametest::ResetGameStatics();
         Crosspromotion::hasInternet = false;
         Crosspromotion::hasConnectionWithServer = true;
@@ -80,7 +90,7 @@ struct Launch {
             fs::create_directory_symlink(e.path(), root / n);
         }
         std::ofstream(root / "settings" / "promotion.json")
-            << R"({"serverBase": ")" << base << R"(", "internetCheck": ")" << check << R"(", "engineVersion": "1.0.0"})";
+            << R"({"serverBase": ")" << base << R"(", "internetCheck": ")" << check << R"(", "engineVersion": "1.0.0")" << limits << "}";
         if (!record.empty()) {
             fs::create_directories(root / "Crosspromotion");
             std::ofstream(root / "Crosspromotion" / "CrosspromotionData.json") << record;
@@ -101,6 +111,16 @@ struct Launch {
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) runtime.StepFrame();
+    }
+    // Frames as a device would play them (real time passes), until the line is logged;
+    // the network's timeouts are real time.
+    bool PlayUntilLogged(const std::string& line, double realSeconds = 20) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!LogSink::Contains(line) && std::chrono::steady_clock::now() < end) {
+            runtime.StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return LogSink::Contains(line);
     }
     Crosspromotion& promo() { return *Crosspromotion::Instance(); }
     std::string FirstApp() { return promo().promotionData->PromotionList().at(0).appName; }
@@ -242,4 +262,90 @@ TEST(PromotionLoader, TheDownloadedListDrawsThePackagesPicturesAndLeavesOutWhatI
     EXPECT_EQ(app.appInterstitialPortrait, "") << "not a PNG: left out";
     EXPECT_EQ(app.appInterstitialLandscape, "") << "not in the package: left out";
     EXPECT_TRUE(LogSink::Contains("Crosspromotion: picture p.png left out"));
+}
+
+// Hostile servers: each run ends in a line saying why, the package stored by the
+// last good run stays (version and cache), and a later offline run still uses it.
+TEST(PromotionLoader, AHostileServerEndsInALogLineAndKeepsThePreviousPackage) {
+    using nettest::Connection;
+    auto data = gametest::FreshDataDir("promo_hostile");
+    PromoServer s;
+    s.version = R"(<Promotion PromotionVersion="6"/>)";
+    s.package = nettest::MakeZip({{"CrosspromotionData", Record("Version six")}});
+    {
+        Launch l(data, Base(s), s.server.Url("/check"));
+        ASSERT_TRUE(l.PlayUntilLogged("Crosspromotion: package version 6 loaded"));
+        l.NextScene();
+        ASSERT_EQ(l.FirstApp(), "Version six");
+    }
+    s.version = R"(<Promotion PromotionVersion="7"/>)";
+    const std::string bomb = nettest::Gzip(std::string(20 * 1024 * 1024, 'a'));
+    nettest::TlsServer tls;
+    std::string closed = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/";
+    struct Case {
+        const char* name;
+        std::function<void(Connection&)> package;  // what the package's address does
+        std::string line;
+        std::string limits;
+        std::string check;  // the internet check's address when not the server's
+    } cases[] = {
+        {"404", [](Connection& c) { c.Respond(404, "missing"); }, "no package (HTTP 404)"},
+        {"500", [](Connection& c) { c.Respond(500, "broken"); }, "no package (HTTP 500)"},
+        {"accepts and never answers", [](Connection& c) { c.HoldOpen(); }, "no package (timed out after 1.5 s)",
+         R"(, "downloadTimeoutSeconds": 1.5)"},
+        {"stalls in the middle of the body",
+         [](Connection& c) {
+             c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(1000, 'x'));
+             c.HoldOpen();
+         },
+         "no package (transfer stalled (under 32 bytes/s for 1 s))", R"(, "stallSeconds": 1)"},
+        {"endless chunked body",
+         [](Connection& c) {
+             c.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+             std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+             while (!c.server->Stopping() && c.Send(chunk)) {
+             }
+         },
+         "no package (body larger than 16777216 bytes)"},
+        {"compressed past the cap", [&](Connection& c) { c.Respond(200, bomb, "Content-Encoding: gzip\r\n"); },
+         "no package (body larger than 16777216 bytes)"},
+        {"wrong content length",
+         [](Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(50, 'x')); },
+         "no package (connection closed before the whole body arrived)"},
+        {"redirect loop", [](Connection& c) { c.Respond(302, "", "Location: " + c.path + "\r\n"); },
+         "no package (more than 5 redirects)"},
+        {"redirect to another scheme",
+         [](Connection& c) { c.Respond(302, "", "Location: ftp://127.0.0.1/package\r\n"); },
+         "no package (redirect to ftp:// refused)"},
+        {"reset mid-transfer",
+         [](Connection& c) {
+             c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(1000, 'x'));
+             usleep(50 * 1000);
+             c.Reset();
+         },
+         "no package (connection reset during the transfer)"},
+        // Not reached at all: the run counts as offline and takes the stored package.
+        {"connection refused", {}, "Crosspromotion: offline (connection refused)", "", closed + "check"},
+        {"a certificate nobody vouches for", {}, "Crosspromotion: offline (certificate not trusted", "", tls.Url()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.check == tls.Url() && !tls.ok) {
+            ADD_FAILURE() << "openssl could not make a certificate or serve it";
+            continue;
+        }
+        s.packageRoute = c.package;
+        LogSink::ClearHistory();
+        Launch l(data, Base(s), c.check.empty() ? s.server.Url("/check") : c.check, "", c.limits);
+        EXPECT_TRUE(l.PlayUntilLogged(c.line)) << "expected the line: " << c.line;
+        l.NextScene();
+        EXPECT_EQ(Prefs::GetInt("localVersionPromotion", 0), 6) << "the stored version stays";
+        EXPECT_EQ(l.FirstApp(), c.package ? "Smoothie Swirl" : "Version six")
+            << "online, a failed download shows the packaged list; offline, the stored package";
+    }
+    s.packageRoute = {};
+    Launch l(data, closed, closed + "check");
+    l.Seconds(1);
+    l.NextScene();
+    EXPECT_EQ(l.FirstApp(), "Version six") << "the package of the last good run outlived every hostile one";
 }
