@@ -7,6 +7,7 @@ SMOOTHIE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-quicksand openssl
+  python3 librsvg2-bin
 )
 
 ensure_packages() {

@@ -387,7 +387,8 @@ void Crosspromotion::LoadPromotion() {
     if (crossPromoLoaded) return;
     LoadOfflinePromotion();
     if (hasConnectionWithServer) {
-        if (!downloadingPromotionActive) StartPackageLoad(serverPath, serverVersion);
+        // Before the server has named its version the first run's sequence is still asking; it loads the package.
+        if (!downloadingPromotionActive && serverVersion > 0) StartPackageLoad(serverPath, serverVersion);
     } else {
         InitalLoadPromotion();
     }
@@ -416,7 +417,7 @@ void Crosspromotion::OnSceneLoaded() {
     }
     if (!promotionData || promotionData->promotionActive != promoActive::On) return;
     if (hasConnectionWithServer) {
-        if (!downloadingPromotionActive) StartPackageLoad(serverPath, serverVersion);
+        if (!downloadingPromotionActive && serverVersion > 0) StartPackageLoad(serverPath, serverVersion);
     } else {
         InitalLoadPromotion();
     }

@@ -39,7 +39,8 @@ def main():
     args = ap.parse_args()
     handler = functools.partial(Handler, directory=args.tree)
     with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
-        print("serving %s at http://127.0.0.1:%d/" % (args.tree, args.port))
+        # --port 0 takes a free port; this line names the one taken.
+        print("serving %s at http://127.0.0.1:%d/" % (args.tree, server.server_port), flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
