@@ -1,21 +1,16 @@
 #include "engine/net/PackageCache.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/storage/AtomicFile.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr const char* kPartial = ".partial";
 
 std::string Hash(const std::string& text) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -32,21 +27,13 @@ bool ReadAll(const std::string& path, PackageArchive::Bytes& out) {
     return !in.bad();
 }
 
-bool SyncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
-}
-
 }  // namespace
 
 PackageCache::PackageCache(std::string folder, PackageLimits limits) : m_folder(std::move(folder)), m_limits(limits) {
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     for (auto it = fs::directory_iterator(m_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->path().extension() == kPartial) fs::remove(it->path(), ec);
+        if (it->path().extension() == kPartialSuffix) fs::remove(it->path(), ec);
 }
 
 std::string PackageCache::EntryPath(const std::string& address, const std::string& version) const {
@@ -59,41 +46,10 @@ std::string PackageCache::IndexPath(const std::string& /*address*/, const std::s
     return m_folder + "/" + Hash("version\n" + version) + ".last";
 }
 
-bool PackageCache::WriteAtomically(const std::string& path, const unsigned char* data, size_t size,
-                                   std::string& error) {
-    std::string partial = path + kPartial;
-    int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot write " + partial + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    if (!ok) error = "cannot write " + partial + ": " + std::strerror(errno);
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = "cannot move " + partial + " into place: " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    SyncFolder(m_folder);
-    return true;
-}
-
 void PackageCache::Remember(const std::string& address, const std::string& version, const std::string& entryPath) {
     std::string name = fs::path(entryPath).filename().string();
     std::string ignored;
-    WriteAtomically(IndexPath(address, version), reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+    WriteFileAtomically(IndexPath(address, version), reinterpret_cast<const unsigned char*>(name.data()), name.size(),
                     ignored);
 }
 
@@ -111,7 +67,7 @@ bool PackageCache::Store(const std::string& address, const std::string& version,
         return false;
     }
     std::string path = EntryPath(address, version);
-    if (!WriteAtomically(path, bytes.data(), bytes.size(), error)) {
+    if (!WriteFileAtomically(path, bytes.data(), bytes.size(), error)) {
         out.Clear();
         return false;
     }

@@ -48,7 +48,6 @@ public:
 
 private:
     Result LoadFile(const std::string& path, PackageArchive& out, std::string& error);
-    bool WriteAtomically(const std::string& path, const unsigned char* data, size_t size, std::string& error);
     void Remember(const std::string& address, const std::string& version, const std::string& entryPath);
     std::string IndexPath(const std::string& address, const std::string& version) const;
 

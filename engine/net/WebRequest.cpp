@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,10 @@ namespace engine {
 
 struct WebRequest::Transfer {
     std::shared_ptr<WebRequest> request;
+    WebRequests* pump = nullptr;
     CURL* easy = nullptr;
+    bool paused = false;  // by the frame's byte budget; resumed at the next Poll
+    bool encoded = false;  // a compressed body: never paused (see OnBody)
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -34,10 +38,43 @@ std::string SchemeOf(const char* url) {
 
 }  // namespace
 
-// Appends what arrives, decoded, and stops the transfer once the body passes the cap.
-size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* request) {
+// Appends what arrives, decoded, and stops the transfer once the body passes
+// the cap. Past the frame's byte budget the transfer pauses (curl keeps the
+// piece and hands it over again when the next Poll resumes it), so a server
+// that floods costs a frame no more than a budget's worth of copying.
+size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* transfer) {
+    auto* t = static_cast<WebRequest::Transfer*>(transfer);
     size_t n = size * count;
-    return static_cast<WebRequest*>(request)->Append(data, n) ? n : 0;
+    WebRequests& pump = *t->pump;
+    // curl 7.x loses decoded data of a compressed body paused mid-stream, so those run
+    // unpaused; what they cost a frame is still bounded by the byte cap.
+    if (!t->encoded && pump.m_takenThisPoll > 0 && pump.m_takenThisPoll + n > pump.m_pollBudget) {
+        t->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (t->request->m_body.empty()) {
+        curl_off_t declared = -1;
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK && declared > 0)
+            t->request->m_body.reserve(std::min(static_cast<size_t>(declared), t->request->m_def.maxBytes));
+    }
+    if (!t->request->Append(data, n)) return 0;
+    pump.m_takenThisPoll += n;
+    return n;
+}
+
+// Notes a compressed body (any Content-Encoding other than identity) of the response
+// being received; a redirect's response comes first and says nothing of the next.
+size_t WebRequests::OnHeader(char* data, size_t size, size_t count, void* transfer) {
+    auto* t = static_cast<WebRequest::Transfer*>(transfer);
+    size_t n = size * count;
+    std::string line(data, n);
+    for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (line.rfind("http/", 0) == 0) t->encoded = false;  // a new response starts
+    if (line.rfind("content-encoding:", 0) == 0 && line.find("identity") == std::string::npos) {
+        size_t value = line.find_first_not_of(" \t", 17);
+        if (value != std::string::npos && line[value] != '\r' && line[value] != '\n') t->encoded = true;
+    }
+    return n;
 }
 
 bool WebRequest::Append(const char* data, size_t n) {
@@ -75,6 +112,7 @@ std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
     }
     auto t = std::make_unique<WebRequest::Transfer>();
     t->request = request;
+    t->pump = this;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, def.url.c_str());
@@ -97,7 +135,9 @@ std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!def.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, def.caBundle.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequests::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
         request->Fail("could not start the transfer");
@@ -108,6 +148,13 @@ std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
 }
 
 void WebRequests::Poll() {
+    m_takenThisPoll = 0;
+    // Resuming hands over what curl held back, counted against this frame's budget.
+    for (auto& t : m_running)
+        if (t->paused) {
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
     int stillRunning = 0;
     curl_multi_perform(m_multi, &stillRunning);
     int left = 0;

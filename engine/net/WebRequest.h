@@ -94,15 +94,22 @@ public:
     // Stops a running transfer; it fails with "cancelled". No effect once finished.
     void Cancel(const std::shared_ptr<WebRequest>& request);
     size_t Running() const { return m_running.size(); }
+    // Body bytes all transfers together may take in one Poll; a transfer with
+    // more waiting pauses until the next one (the first piece of a Poll always
+    // goes in). A compressed body is not paused: it is bounded by its cap alone.
+    void SetPollBudget(size_t bytes) { m_pollBudget = bytes; }
 
 private:
-    static size_t OnBody(char* data, size_t size, size_t count, void* request);
+    static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* transfer);
     void Finish(WebRequest::Transfer& t, int curlCode);
     void Remove(size_t index);
 
     static inline WebRequests* s_current = nullptr;
     CURLM* m_multi = nullptr;
     std::vector<std::unique_ptr<WebRequest::Transfer>> m_running;
+    size_t m_pollBudget = 128 * 1024;
+    size_t m_takenThisPoll = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -16,6 +17,13 @@ using ::testing::HasSubstr;
 namespace {
 
 constexpr size_t kCap = 64 * 1024;
+
+// A body that shows a lost, doubled or reordered piece.
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    return s;
+}
 
 // The server's behaviour per path.
 void Serve(Connection& c) {
@@ -42,6 +50,8 @@ void Serve(Connection& c) {
              }
          }},
         {"/bomb", [](Connection& c) { c.Respond(200, kBomb, "Content-Encoding: gzip\r\n"); }},
+        {"/big", [](Connection& c) { c.Respond(200, Pattern(1024 * 1024)); }},
+        {"/big-gzip", [](Connection& c) { c.Respond(200, Gzip(Pattern(1024 * 1024)), "Content-Encoding: gzip\r\n"); }},
         {"/declared-huge", [](Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\nxx"); }},
         {"/short", [](Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x')); }},
         {"/reset",
@@ -130,6 +140,36 @@ TEST_F(NetWebRequestTest, HostileOrBrokenAnswersFailWithTheirReason) {
         EXPECT_LE(requests[i]->body().size(), kCap);
     }
     EXPECT_EQ(requests[0]->httpStatus(), 404);
+}
+
+// A body that arrives faster than a frame should copy is taken a budget's
+// worth per Poll (plus at most the one piece that opened the Poll), paused in
+// between, and arrives whole and in order. A compressed one is not paused
+// (curl would drop decoded data) and arrives whole too.
+TEST_F(NetWebRequestTest, EachPollTakesAtMostItsByteBudget) {
+    constexpr size_t kBudget = 32 * 1024, kPiece = 16 * 1024;  // curl hands over at most 16 KB at a time
+    pump.SetPollBudget(kBudget);
+    for (const char* path : {"/big", "/big-gzip"}) {
+        SCOPED_TRACE(path);
+        WebRequestDef d = Def(server.Url(path));
+        d.maxBytes = 2 * 1024 * 1024;
+        auto r = pump.Get(d);
+        size_t before = 0, largest = 0;
+        int polls = 0;
+        while (!r->finished() && polls < 20000) {
+            pump.Poll();
+            ++polls;
+            largest = std::max(largest, r->body().size() - before);
+            before = r->body().size();
+            usleep(500);
+        }
+        ASSERT_EQ(r->state(), WebRequest::State::Done) << r->error();
+        if (std::string(path) == "/big") {
+            EXPECT_LE(largest, kBudget + kPiece);
+            EXPECT_GE(polls, static_cast<int>(1024 * 1024 / (kBudget + kPiece)));
+        }
+        EXPECT_TRUE(r->BodyText() == Pattern(1024 * 1024)) << "the body came back changed";
+    }
 }
 
 // A hanging request never holds a frame: other requests finish over the
