@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "engine/platform/Runtime.h"
+#include "game/shell/GameLog.h"
 
 int main(int argc, char** argv) {
+    GameLog::Install();
     engine::RuntimeOptions options;
     std::string error;
     if (!engine::ParseRuntimeOptions(argc, argv, options, error)) {

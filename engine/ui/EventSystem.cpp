@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HierarchyOrder.h"
+#include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
@@ -33,6 +34,15 @@ bool Execute(GameObject* go, F&& call) {
 }
 
 Rect CanvasBounds(const Affine& world, const Rect& r) { return world.Bounds(r); }
+
+// Every enabled raycast filter on the object lets the point through.
+bool FiltersAllow(const GameObject* go, Vec2 screenPoint) {
+    for (auto& c : go->components()) {
+        auto* f = dynamic_cast<const IRaycastFilter*>(c.get());
+        if (f && c->enabled() && !f->IsRaycastLocationValid(screenPoint, nullptr)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -96,6 +106,7 @@ bool EventSystem::RaycastTree(GameObject* go, const Affine& parentWorld, bool bl
             haveLocal = true;
         }
         if (rt->rect().Contains(local) && g->AcceptsHit(local)) {
+            if (!FiltersAllow(go, sp)) return false;
             hit = go;
             return true;
         }

@@ -7,7 +7,8 @@
 // canvas the last drawn first. A graphic counts when its object is active,
 // the component enabled, raycastTarget set, the point inside its (rotated)
 // rect and inside every RectMask2D above it, its AcceptsHit (Image's
-// raycastFilter) agrees, and no enabled CanvasGroup above it has
+// raycastFilter) agrees, every enabled IRaycastFilter component on its object
+// agrees (RaycastFilter.h), and no enabled CanvasGroup above it has
 // blocksRaycasts off. A full-screen raycast-target image therefore swallows
 // every touch; a CanvasGroup with blocksRaycasts off lets them through.
 // When no graphic is hit, the world raycasters are asked, in the order added.

@@ -15,6 +15,7 @@
 #include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
 #include "game/shell/EscapeButtonManager.h"
+#include "game/shell/GameLog.h"
 #include "game/state/GameData.h"
 #include "game/state/ProcessState.h"
 #include "game/audio/SoundManager.h"
@@ -52,6 +53,7 @@ public:
             }
             engine::Prefs::Close();
         }
+        GameLog::Install();  // as app/main.cpp does
         engine::RuntimeOptions o;
         o.headless = true;
         o.quiet = true;
@@ -64,7 +66,10 @@ public:
         started = runtime.Start(o, error);
         EXPECT_TRUE(started) << error;
     }
-    ~GameWorld() { runtime.Shutdown(); }
+    ~GameWorld() {
+        runtime.Shutdown();
+        engine::LogSink::SetDecorator({});
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.StepFrame();
