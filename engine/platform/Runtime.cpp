@@ -49,6 +49,7 @@ std::string RuntimeHelpText() {
            "  --content DIR         the content folder (default: the source tree's content/)\n"
            "  --frames N            headless without a script: stop after N frames\n"
            "  --quiet               write log lines to the log file only\n"
+           "  --fps-counter         show the frame rate in the top-left corner of every scene\n"
            "  --help                this text\n";
 }
 
@@ -79,6 +80,8 @@ bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, s
             o.headless = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--fps-counter") {
+            o.fpsCounter = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
@@ -122,6 +125,7 @@ bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, s
 }
 
 static constexpr const char* kBootScene = "Intro";
+static constexpr const char* kFpsCounterTemplate = "FPSCounter";
 
 // Ctrl-C and termination close the game as a player quitting would.
 static volatile std::sig_atomic_t g_signalled = 0;
@@ -251,6 +255,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
         error = "cannot load the first scene '" + std::string(kBootScene) + "': " + error;
         return false;
     }
+    if (m_options.fpsCounter && !CreateFpsCounter(error)) return false;
     if (m_options.scene != kBootScene) {
         StepFrame();
         if (!SceneManager::LoadScene(m_options.scene)) {
@@ -260,6 +265,27 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
         StepFrame();
     }
     return true;
+}
+
+bool Runtime::CreateFpsCounter(std::string& error) {
+    GameObject* overlay = m_loader->InstantiateTemplate(kFpsCounterTemplate, nullptr, error);
+    if (!overlay) {
+        error = "--fps-counter: " + error;
+        return false;
+    }
+    DontDestroyOnLoad(overlay);
+    if (overlay->childCount() > 0) m_fpsText = dynamic_cast<RectTransform*>(overlay->transform()->GetChild(0));
+    if (RectTransform* rt = m_fpsText.Get()) m_fpsTextAt = rt->anchoredPosition;
+    return true;
+}
+
+void Runtime::PlaceFpsCounter() {
+    RectTransform* rt = m_fpsText.Get();
+    Canvas* canvas = rt ? Canvas::RootCanvasOf(rt->gameObject()) : nullptr;
+    if (!canvas || canvas->scaleFactor() <= 0) return;
+    Rect banner;
+    float below = m_ads && m_ads->BannerRect(banner) ? (banner.y + banner.h) / canvas->scaleFactor() : 0;
+    rt->anchoredPosition = m_fpsTextAt - Vec2{0, below};
 }
 
 void Runtime::Shutdown() {
@@ -316,6 +342,7 @@ void Runtime::Frame(float dt) {
     SyncAdPause();
     if (!m_paused && !m_adOnScreen) {
         m_engine->Frame(dt);
+        PlaceFpsCounter();
         return;
     }
     // In the background nothing is drawn; under an ad the ad is.

@@ -24,6 +24,7 @@ class EventSystem;
 class HouseAdNetwork;
 class AdLayerPainter;
 class WebRequests;
+class RectTransform;
 
 struct RuntimeOptions {
     bool headless = false;
@@ -37,6 +38,7 @@ struct RuntimeOptions {
     std::string content;       // default: the source tree's content/
     long frames = -1;          // headless without a script: stop after this many frames
     bool quiet = false;
+    bool fpsCounter = false;  // the frame rate in the top-left corner of every scene
     bool help = false;
 };
 
@@ -93,6 +95,10 @@ private:
     void Frame(float dt);
     void SyncAdPause();
     void NotifyPause();
+    // --fps-counter: the overlay of content/templates/FPSCounter.json, kept across
+    // scene loads; its text sits below the banner while one is drawn.
+    bool CreateFpsCounter(std::string& error);
+    void PlaceFpsCounter();
 
     RuntimeOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<HouseAdNetwork> m_ads;
     std::unique_ptr<AdLayerPainter> m_adPainter;
     std::unique_ptr<WebRequests> m_net;
+    Ref<RectTransform> m_fpsText;
+    Vec2 m_fpsTextAt;  // its place without a banner
     bool m_started = false;
     bool m_shutDown = false;
     bool m_paused = false;        // the app is in the background

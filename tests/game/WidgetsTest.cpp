@@ -1,6 +1,7 @@
 // The small widgets: ButtonControll on a button with the game's button
-// animator, GraphicIgnoreRaycast, DynamicContentSize, FPS_Counter, and the
-// rich-text helpers with the game's colours for the log.
+// animator, GraphicIgnoreRaycast, DynamicContentSize, FPS_Counter (in a small
+// scene and behind --fps-counter in the real game), and the rich-text helpers
+// with the game's colours for the log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "GameWorld.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -377,6 +379,58 @@ TEST_F(FpsCounterTest, ShowsTheMeanRateEveryHalfSecondColouredByHowLowItIs) {
         EXPECT_EQ(text->color, c.color);
         EXPECT_LE(counter->frames, 1) << "a new window has begun";
     }
+}
+
+// --fps-counter: the counter over every scene, following the frame rate of
+// the run, under the banner when one shows, letting taps through.
+TEST(FpsCounterFlag, EverySceneShowsTheRateInTheTopLeftCorner) {
+    RuntimeOptions parsed;
+    std::string error;
+    const char* argv[] = {"smoothie", "--fps-counter"};
+    ASSERT_TRUE(ParseRuntimeOptions(2, argv, parsed, error)) << error;
+    EXPECT_TRUE(parsed.fpsCounter);
+    EXPECT_NE(RuntimeHelpText().find("--fps-counter"), std::string::npos);
+
+    gametest::ResetGameStatics();
+    RuntimeOptions o;
+    o.headless = o.quiet = o.fpsCounter = true;
+    o.fps = 20;
+    o.dataDir = gametest::FreshDataDir("fps").string();
+    Runtime runtime;
+    ASSERT_TRUE(runtime.Start(o, error)) << error;
+    auto script = [&](const std::string& text) {
+        ScriptDriver d;
+        std::string why;
+        if (!d.Parse(text, why)) return ::testing::AssertionFailure() << why;
+        std::ostringstream out;
+        if (d.Run(runtime, out) != 0) return ::testing::AssertionFailure() << out.str();
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(script("wait-until scene HomeScene within 10\nwait 2.5\ntap @Collect\nwait 2"));
+    GameObject* fps = GameObject::Find("FPSCounter/FPS_Text");
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->GetComponent<Text>()->text, "20.00 FPS");
+    EXPECT_EQ(fps->GetComponent<Text>()->color, (Color{1, 1, 0, 1}));
+    Rect r, sound;
+    ASSERT_TRUE(runtime.ScreenRectOf(fps, r));
+    EXPECT_LT(r.x, 20);
+    EXPECT_LT(r.y, 20);
+    GameObject* button = GameObject::Find("Canvas/Menus/TopButtonsHolder/ButtonSound");
+    ASSERT_TRUE(runtime.ScreenRectOf(button, sound));
+    Vec2 both;
+    ASSERT_TRUE(OverlapCentre(r, sound, both)) << "the text lies over the sound button's corner";
+    GameObject* hit = EventSystem::Current()->Raycast(both);
+    EXPECT_EQ(hit, button) << "a tap there reaches " << (hit ? hit->Path() : "nothing");
+
+    ASSERT_TRUE(script("ads banner ready 84\nwait 2"));
+    Rect strip;
+    ASSERT_TRUE(runtime.ads()->BannerRect(strip)) << "the banner shows";
+    ASSERT_TRUE(runtime.ScreenRectOf(fps, r));
+    EXPECT_GE(r.y, strip.y + strip.h) << "below the banner";
+
+    ASSERT_TRUE(script("tap @btnPlayClick\nwait-until scene MixSmoothie within 4\nwait 1"));
+    EXPECT_EQ(GameObject::Find("FPSCounter/FPS_Text"), fps) << "the same counter in the next scene";
+    EXPECT_EQ(fps->GetComponent<Text>()->text, "20.00 FPS");
 }
 
 // ---- StringLoggingExtensions and the log's colours --------------------------------------
