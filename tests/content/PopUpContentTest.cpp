@@ -147,7 +147,7 @@ TEST_F(PopUpContent, PanelsCarryTheObjectsTheCodeLooksUp) {
     // Every curve of every pop-up animation finds its object, component and field.
     std::vector<Animator*> animators;
     At("PopUps")->GetComponentsInChildren<Animator>(animators, true);
-    EXPECT_EQ(animators.size(), 4u + 5u + 1u + 6u) << "panels, stars, the reward and its days";
+    EXPECT_EQ(animators.size(), 4u + 5u + 1u + 6u + 1u) << "panels, stars, the reward, its days and its button";
     for (Animator* a : animators) EXPECT_TRUE(a->Rebind()) << a->gameObject()->Path();
     for (const char* panel : {"PopUpMessage", "PopUpDialog", "PopUpRate", "PopUpAreYouSure"}) {
         GameObject* go = At(std::string("PopUps/") + panel);

@@ -191,6 +191,52 @@ TEST_F(ButtonControllTest, SwitchingTheButtonOffDuringAPressEndsIt) {
     EXPECT_TRUE(button->interactable);
 }
 
+// The big buttons of the scenes: a finger that slides off and lets go does
+// nothing (the drink button: drinks until it lets go), and the next tap works.
+TEST(ButtonControllInScenes, AFingerSlidingOffTheBigButtonsNeverLeavesThemStuck) {
+    struct Case {
+        std::string button;
+        std::string scene;
+        gametest::DailyRewardToday reward;
+        std::string before;      // script lines to where the button shows
+        std::string whileOff;    // checks while the finger is off the button, still down
+        std::string afterSlide;  // checks once it has let go
+        std::string tap;         // the next tap, and what it does
+    } cases[] = {
+        {"Canvas/Menus/ButtonPlay", "HomeScene", gametest::DailyRewardToday::Collected, "wait 2",
+         "expect field Canvas/Menus/ButtonPlay Button.interactable false",
+         "expect scene HomeScene", "tap @btnPlayClick\nwait-until scene MixSmoothie within 4"},
+        {"#ButtonCollect", "Intro", gametest::DailyRewardToday::Due, "wait-until scene HomeScene within 10\nwait 2.5",
+         "expect field #ButtonCollect Button.interactable false",
+         "expect field Canvas/PopUps/DailyReward DailyRewards.bCollected false",
+         "tap @Collect\nexpect field Canvas/PopUps/DailyReward DailyRewards.bCollected true"},
+        {"Canvas/ButtonNextScene", "MixSmoothie", gametest::DailyRewardToday::Collected, "wait 3.2",
+         "expect field Canvas/ButtonNextScene Button.interactable false", "expect scene MixSmoothie",
+         "tap @ButtonNextSceneClicked\nwait-until scene CupDecoration within 4"},
+        {"Canvas/DrinkButton", "CupDecoration", gametest::DailyRewardToday::Collected,
+         "wait 3\ntap @ButtonNextMenu\nwait 1.5\ntap @ButtonNextMenu\nwait 1.5\nexpect active Canvas/DrinkButton",
+         "expect field MainCamera CupDecorationScene.bDrink true\n"
+         "expect field Canvas/DrinkButton CustomButton.interactable true",
+         "expect field MainCamera CupDecorationScene.bDrink false",
+         "hold Canvas/DrinkButton 7.5\nwait 1\nexpect log \"KRAJ\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        gametest::GameWorld w(c.scene, 60, {}, c.reward);
+        ASSERT_TRUE(w.Script(c.before));
+        if (c.scene == "MixSmoothie") {
+            GameObject::Find("MainCamera")->SendMessage("MixingOver");
+            w.Seconds(0.5f);
+        }
+        const std::string control = c.button + " ButtonControll.";
+        EXPECT_TRUE(w.Script("press " + c.button + "\nwait 0.3\nexpect field " + control + "bPointerIn true\n" +
+                             "move-to 700,700 over 0.2\nwait 0.3\nexpect field " + control + "bPointerIn false\n" +
+                             "expect field " + control + "bPointerUp false\n" + c.whileOff +
+                             "\nrelease\nwait 0.5\n" + c.afterSlide));
+        EXPECT_TRUE(w.Script(c.tap));
+    }
+}
+
 // ---- GraphicIgnoreRaycast ---------------------------------------------------------------
 
 // A button and, drawn over it, a bigger picture with GraphicIgnoreRaycast and

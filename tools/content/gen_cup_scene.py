@@ -310,13 +310,19 @@ def scene():
                          "startSize": [26, 56], "startColor": "#FFFFFFFF", "endColor": "#FFD45A00",
                          "gravity": [0, -260], "shapeRadius": 60, "spread": 360, "rotationSpeed": [-180, 180],
                          "seed": 5}]},
+        # Held to drink: a finger sliding off keeps drinking until it lets go (changeInteractable
+        # off, else the release would raise no onUp). The picture is the child Art, so the press
+        # squash never shrinks the touch area.
         {"name": "DrinkButton", "active": False, "rect": {"anchor": "bottom", "pos": [0, 170], "size": [200, 200]},
-         "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg"},
-                        {"type": "CustomButton", "onDown": [{"target": "MainCamera", "method": "SmoothieImageButtonDown"}],
+         "components": [{"type": "Graphic"}, {"type": "ButtonControll", "changeInteractable": False},
+                        {"type": "CustomButton", "targetGraphic": "./Art",
+                         "onDown": [{"target": "MainCamera", "method": "SmoothieImageButtonDown"}],
                          "onUp": [{"target": "MainCamera", "method": "SmoothieImageButtonUp"}]},
-                        {"type": "Animator", "controller": "anim/drink_button.controller.json"}],
-         # Where the hold hint's fingertip presses.
-         "children": [{"name": "TutSpot1", "rect": {"pos": [0, -10], "size": [20, 20]}}]},
+                        {"type": "Animator", "controller": "anim/button.controller.json", "defaultState": "Def"}],
+         "children": [{"name": "Art", "rect": {"anchor": "stretch"},
+                       "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg", "raycastTarget": False}]},
+                      # Where the hold hint's fingertip presses.
+                      {"name": "TutSpot1", "rect": {"pos": [0, -10], "size": [20, 20]}}]},
         bottom,
         {"name": "Menus", "rect": {"anchor": "stretch"}, "children": [
             # The bar of top buttons (the Home button) moves down under the banner ad.
@@ -352,12 +358,6 @@ def main():
     for c in CATEGORIES:
         write_json("templates/%s.json" % c[0], item_popup(*c))
     write_json("templates/PopupDrinkAgain.json", drink_again_popup())
-    write_json("anim/drink_button.controller.json", {
-        "layers": [{"name": "Base", "default": "Def", "states": [
-            {"name": "Def", "clip": "anim/drink_button_def.clip.json"},
-            {"name": "Pulse", "clip": "anim/pulse.clip.json"}]}]})
-    write_json("anim/drink_button_def.clip.json", {"length": 0.1, "curves": [
-        {"path": "", "component": "Transform", "field": "localScale", "keys": [[0, [1, 1]]]}]})
     write_json("scenes/CupDecoration.json", scene())
 
 

@@ -353,10 +353,14 @@ def scene():
                          "startSize": [26, 56], "startColor": "#FFFFFFFF", "endColor": "#FFD45A00",
                          "gravity": [0, -260], "shapeRadius": 60, "spread": 360,
                          "rotationSpeed": [-180, 180], "seed": 11}]},
+        # The picture is the child Art, so the press squash never shrinks the touch area.
         {"name": "ButtonNextScene", "rect": {"anchor": "bottom-right", "pos": [-120, 300], "size": [180, 180]},
-         "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg"},
-                        {"type": "Button", "onClick": [{"target": "MainCamera", "method": "ButtonNextSceneClicked"}]},
-                        {"type": "Animator", "controller": "anim/pulse.controller.json"}]},
+         "components": [{"type": "Graphic"}, {"type": "ButtonControll"},
+                        {"type": "Button", "targetGraphic": "./Art", "disabledColor": "#FFFFFFFF",
+                         "onClick": [{"target": "MainCamera", "method": "ButtonNextSceneClicked"}]},
+                        {"type": "Animator", "controller": "anim/button.controller.json"}],
+         "children": [{"name": "Art", "rect": {"anchor": "stretch"},
+                       "components": [{"type": "Image", "sprite": "art/ui/btn_play.svg", "raycastTarget": False}]}]},
         {"name": "BottomMenu", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [0, -260], "size": [720, 220]},
          "components": [{"type": "Animator", "controller": "anim/bottom_menu.controller.json"}],
          "children": [
