@@ -13,10 +13,10 @@ struct NamedColour {
     const char* sgr;
 };
 constexpr std::array<NamedColour, 21> kNamed{{
-    {"aqua", "96"},      {"black", "30"},  {"blue", "34"},   {"brown", "33"},   {"cyan", "36"},
-    {"darkblue", "34"},  {"fuchsia", "95"}, {"green", "32"},  {"grey", "90"},    {"lightblue", "94"},
-    {"lime", "92"},      {"magenta", "35"}, {"maroon", "31"}, {"navy", "34"},    {"olive", "33"},
-    {"purple", "35"},    {"red", "31"},     {"silver", "37"}, {"teal", "36"},    {"white", "97"},
+    {"aqua", "96"},   {"black", "30"},     {"blue", "34"},   {"brown", "33"},   {"cyan", "36"},
+    {"darkblue", "34"}, {"fuchsia", "95"}, {"green", "32"},  {"grey", "90"},    {"lightblue", "94"},
+    {"lime", "92"},   {"magenta", "35"},   {"maroon", "31"}, {"navy", "34"},    {"olive", "33"},
+    {"purple", "35"}, {"red", "31"},       {"silver", "37"}, {"teal", "36"},    {"white", "97"},
     {"yellow", "33"},
 }};
 

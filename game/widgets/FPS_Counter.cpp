@@ -35,7 +35,9 @@ void FPS_Counter::Update() {
     float fps = accum / static_cast<float>(frames);
     if (engine::Text* text = FPS_Text.Get()) {
         text->text = FormatRate(fps);
-        text->color = fps < 15 ? engine::Color{1, 0, 0, 1} : fps < 25 ? engine::Color{1, 1, 0, 1} : engine::Color{0, 1, 0, 1};
+        text->color = fps < 15   ? engine::Color{1, 0, 0, 1}
+                      : fps < 25 ? engine::Color{1, 1, 0, 1}
+                                 : engine::Color{0, 1, 0, 1};
     }
     accum = 0;
     frames = 0;

@@ -3,10 +3,10 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, 21> kNames{"aqua",  "black",  "blue",   "brown", "cyan",      "darkblue",
-                                             "fuchsia", "green", "grey",   "lightblue", "lime", "magenta",
-                                             "maroon", "navy",  "olive",  "purple", "red",     "silver",
-                                             "teal",   "white", "yellow"};
+// By value of Colors.
+constexpr std::array<const char*, 21> kNames{"aqua",    "black",  "blue",  "brown",     "cyan",  "darkblue", "fuchsia",
+                                             "green",   "grey",   "lightblue", "lime", "magenta", "maroon",  "navy",
+                                             "olive",   "purple", "red",   "silver",    "teal",  "white",    "yellow"};
 }  // namespace
 
 std::string StringLoggingExtensions::ColorName(Colors color) {
