@@ -227,6 +227,62 @@ bool RenderSystem::Screenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
+bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error) {
+    SDL_Renderer* r = Renderer();
+    Canvas* canvas = root ? Canvas::RootCanvasOf(root) : nullptr;
+    if (!r || !canvas) {
+        error = !r ? "nothing to draw with" : "the object is not on a canvas";
+        return false;
+    }
+    canvas->Refresh();
+    Affine screen = ScreenFromCanvas(*canvas);
+    float x0, y0, x1, y1;
+    ScreenBounds(canvasArea, screen, x0, y0, x1, y1);
+    int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) {
+        error = "the area is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return false;
+    }
+    if (!SDL_RenderTargetSupported(r)) {
+        error = "the renderer cannot draw into a picture";
+        return false;
+    }
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+        error = std::string("no picture to draw into: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    std::vector<SDL_Rect> clips;
+    clips.swap(m_clips);
+    bool ok = SDL_SetRenderTarget(r, target) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(r, nullptr);
+        Color bg = defaultBackground;
+        if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+        SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderClear(r);
+        Transform* parent = root->transform()->parent();
+        Affine shift{1, 0, 0, 1, -x0, -y0};
+        DrawCanvasTree(root, shift * screen * (parent ? parent->WorldMatrix() : Affine{}), 1);
+        m_clips.clear();
+        SDL_RenderSetClipRect(r, nullptr);
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+    }
+    if (!ok) {
+        error = std::string("drawing the picture failed: ") + SDL_GetError();
+        out = {};
+    }
+    SDL_SetRenderTarget(r, previous);
+    m_clips.swap(clips);
+    ApplyClip();
+    SDL_DestroyTexture(target);
+    return ok;
+}
+
 void RenderSystem::Render() {
     SDL_Renderer* r = Renderer();
     if (!r) return;

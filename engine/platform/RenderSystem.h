@@ -29,6 +29,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawContext.h"
+#include "engine/platform/SavePng.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/ui/HierarchyOrder.h"
 
@@ -47,6 +48,13 @@ public:
     void Render();         // the frame into the back buffer, not presented
     // Renders the current frame and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
+    // A picture of one UI object and everything below it, as the frame would
+    // draw them (nothing else of the scene): the part of its canvas inside
+    // canvasArea (canvas units), at the screen's pixel size so every picture
+    // is drawn from the textures the frame already uses. Opaque: the area is
+    // first filled with the main camera's background colour. Main thread, at
+    // any point of a frame; the frame's own drawing is not disturbed.
+    bool CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error);
     void OnSceneUnloading() override { m_prewarmPending = true; }
 
     // ---- prewarm: every Image, Text, SpriteRenderer and ParticleSystem of the

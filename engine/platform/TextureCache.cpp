@@ -243,6 +243,13 @@ bool TextureCache::AddPng(const std::string& key, const unsigned char* data, siz
     return true;
 }
 
+void TextureCache::Remove(const std::string& key) {
+    auto it = m_pictures.find(key);
+    if (it == m_pictures.end()) return;
+    for (auto& sized : it->second.sizes) SDL_DestroyTexture(sized.texture);
+    m_pictures.erase(it);
+}
+
 SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {
     if (!m_renderer) return nullptr;
     std::string svg = SizedSvg(p.source, p.natural, w, h);

@@ -58,6 +58,9 @@ public:
     // decoded. False with the reason, and nothing kept, otherwise. An earlier
     // picture of the same key is replaced.
     bool AddPng(const std::string& key, const unsigned char* data, size_t size, std::string& error);
+    // Lets go of a picture and its textures (a picture added with AddPng that
+    // is no longer shown). A later Get of the key loads it again as a path.
+    void Remove(const std::string& key);
     // The picture's own size in pixels (an SVG's width/height or viewBox).
     bool NaturalSize(const std::string& path, Vec2& out);
 

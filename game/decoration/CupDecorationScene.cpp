@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/gallery/DrinkGallery.h"
 #include "game/shell/BlockClicks.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
@@ -179,6 +180,8 @@ engine::Routine CupDecorationScene::CNextMenu() {
         }
         co_await engine::WaitForSeconds(0.2f);
         bottomMenu = 2;
+        // The finished cup goes into the child's gallery.
+        if (cup) DrinkGallery::SaveCupPicture(cup);
         if (DrinkButon) {
             DrinkButon->gameObject()->SetActive(true);
             DrinkButon->Play("Pulse");
@@ -380,6 +383,7 @@ void CupDecorationScene::SmoothieImageButtonUp() {
 }
 
 void CupDecorationScene::Update() {
+    DrinkGallery::Poll();
     if (!bDrink) return;
     if (drinkPosition > drinkEndPosition) {
         drinkPosition -= 80 * engine::Time::deltaTime;

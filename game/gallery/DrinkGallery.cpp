@@ -1,0 +1,162 @@
+#include "game/gallery/DrinkGallery.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/PngInfo.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RenderSystem.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefix = "cup-";
+constexpr const char* kSuffix = ".png";
+constexpr int kMaxPictureSide = 4096;
+
+// "cup-12.png" → 12; -1 for any other name.
+int IdOfName(const std::string& name) {
+    std::string p = kPrefix, s = kSuffix;
+    if (name.size() <= p.size() + s.size() || name.compare(0, p.size(), p) != 0 ||
+        name.compare(name.size() - s.size(), s.size(), s) != 0)
+        return -1;
+    std::string digits = name.substr(p.size(), name.size() - p.size() - s.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
+}
+
+std::string Join(const std::vector<int>& ids) {
+    std::string out;
+    for (int id : ids) out += (out.empty() ? "" : ",") + std::to_string(id);
+    return out;
+}
+
+// A file that starts like a PNG of a size a picture of ours can have.
+bool Showable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    unsigned char head[64] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    engine::PngInfo info;
+    std::string why;
+    return engine::ReadPngInfo(head, static_cast<size_t>(in.gcount()), info, why, kMaxPictureSide);
+}
+
+}  // namespace
+
+std::string DrinkGallery::Folder() { return engine::Application::persistentDataPath + "/gallery"; }
+
+std::string DrinkGallery::PathOf(int id) { return Folder() + "/" + kPrefix + std::to_string(id) + kSuffix; }
+
+std::vector<int> DrinkGallery::Ids() {
+    std::vector<int> ids;
+    std::stringstream in(engine::Prefs::GetString(kListKey, ""));
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos) continue;
+        int id = std::stoi(part);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<DrinkGallery::Cup> DrinkGallery::Cups() {
+    Poll();
+    std::vector<Cup> cups;
+    std::vector<int> ids = Ids();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        std::string path = PathOf(*it);
+        if (Showable(path)) cups.push_back({*it, path});
+        else engine::LogWarning("DrinkGallery: picture " + std::to_string(*it) + " is missing or unreadable, left out");
+    }
+    return cups;
+}
+
+bool DrinkGallery::SaveCupPicture(engine::GameObject* cupGroup) {
+    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    engine::PixelImage picture;
+    std::string why = rs ? "" : "nothing draws";
+    if (rs && cupGroup && rs->CaptureObject(cupGroup, kPhotoArea, picture, why)) {
+        Save(std::move(picture));
+        return true;
+    }
+    engine::LogError("DrinkGallery: no picture of the cup: " + (cupGroup ? why : std::string("no cup")));
+    return false;
+}
+
+void DrinkGallery::Save(engine::PixelImage picture) {
+    Finish();
+    std::vector<int> ids = Ids();
+    SweepStrays(ids);
+    int id = std::max(engine::Prefs::GetInt(kNextKey, 1), 1);
+    for (int known : ids) id = std::max(id, known + 1);
+    std::error_code ec;
+    fs::create_directories(Folder(), ec);
+    std::string path = PathOf(id);
+    s_pending = std::async(std::launch::async, [picture = std::move(picture), path, id]() {
+        Written w;
+        w.id = id;
+        std::vector<uint8_t> png;
+        w.ok = engine::EncodePng(picture, kMaxWidth, png, w.error) &&
+               engine::WriteFileAtomically(path, png.data(), png.size(), w.error);
+        return w;
+    });
+    // Headless runs step frames without real time: the save ends within its frame, as it would
+    // long before a child could look at the gallery.
+    if (engine::Application::isHeadless()) Finish();
+}
+
+bool DrinkGallery::Poll() {
+    if (!s_pending.valid()) return true;
+    if (s_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Commit(s_pending.get());
+    return true;
+}
+
+void DrinkGallery::Finish() {
+    if (!s_pending.valid()) return;
+    s_pending.wait();
+    Poll();
+}
+
+void DrinkGallery::Commit(const Written& w) {
+    if (!w.ok) {
+        engine::LogError("DrinkGallery: the picture was not saved: " + w.error);
+        return;
+    }
+    std::vector<int> ids = Ids();
+    ids.push_back(w.id);
+    std::vector<int> dropped;
+    while (static_cast<int>(ids.size()) > kKept) {
+        dropped.push_back(ids.front());
+        ids.erase(ids.begin());
+    }
+    engine::Prefs::SetString(kListKey, Join(ids));
+    engine::Prefs::SetInt(kNextKey, w.id + 1);
+    engine::Prefs::Save();
+    // Only once the list no longer names them.
+    std::error_code ec;
+    for (int id : dropped) fs::remove(PathOf(id), ec);
+    engine::Log("DrinkGallery: picture " + std::to_string(w.id) + " saved (" + std::to_string(ids.size()) + " kept)");
+}
+
+void DrinkGallery::SweepStrays(const std::vector<int>& ids) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(Folder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        int id = IdOfName(name);
+        bool partial = it->path().extension() == engine::kPartialSuffix;
+        if (partial || (id >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end())) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
