@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/JsonCheck.h"
@@ -74,7 +75,7 @@ int ReadValue(const json& v, AnimationKey& key, const std::string& where) {
         return 0;
     }
     if (v.is_number()) {
-        key.value[0] = v.get<float>();
+        key.value[0] = anim_json::Float(v, where, "the value");
         return 1;
     }
     if (v.is_string()) {
@@ -89,7 +90,7 @@ int ReadValue(const json& v, AnimationKey& key, const std::string& where) {
     if (v.is_array() && v.size() >= 2 && v.size() <= 4) {
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) Fail(where + ": vector entries must be numbers");
-            key.value[i] = v[i].get<float>();
+            key.value[i] = anim_json::Float(v[i], where, "the value");
         }
         return static_cast<int>(v.size());
     }
@@ -111,8 +112,7 @@ AnimationCurve ReadCurve(const json& c, const std::string& where) {
         if (!kj.is_array() || kj.size() < 2 || kj.size() > 3 || !kj[0].is_number())
             Fail(kw + ": expects [time, value] or [time, value, \"interpolation\"]");
         AnimationKey key;
-        key.time = kj[0].get<float>();
-        if (key.time < 0) Fail(kw + ": time is negative");
+        key.time = anim_json::CheckSeconds(anim_json::Float(kj[0], kw, "time"), kw, "time");
         if (!curve.keys.empty() && key.time < curve.keys.back().time) Fail(kw + ": keys must be in time order");
         int s = ReadValue(kj[1], key, kw);
         if (shape >= 0 && s != shape) Fail(kw + ": every key of a curve needs the same kind of value");
@@ -136,6 +136,9 @@ AnimationEvent ReadEvent(const json& e, const std::string& where) {
     int args = 0;
     if (e.contains("int")) {
         if (!e["int"].is_number_integer()) Fail(where + ": \"int\" must be a whole number");
+        double whole = e["int"].get<double>();
+        if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+            Fail(where + ": \"int\" " + anim_json::Num(whole) + " does not fit an int");
         ev.arg = Value(e["int"].get<int>());
         ++args;
     }
@@ -160,7 +163,7 @@ AnimationEvent ReadEvent(const json& e, const std::string& where) {
 
 bool AnimationClip::Parse(const std::string& text, const std::string& source, AnimationClip& out, std::string& error) {
     try {
-        json j = json::parse(text, nullptr, true, true);
+        json j = anim_json::Parse(text, source);
         if (!j.is_object()) Fail(source + ": a clip is a JSON object");
         anim_json::CheckKeys(j, {"length", "loop", "curves", "events"}, source);
         out = AnimationClip();
@@ -181,8 +184,7 @@ bool AnimationClip::Parse(const std::string& text, const std::string& source, An
                 latest = std::max(latest, out.events.back().time);
             }
         }
-        out.length = j.contains("length") ? anim_json::Number(j, "length", source) : latest;
-        if (out.length < 0) Fail(source + ": \"length\" is negative");
+        out.length = anim_json::Seconds(j, "length", source, latest);
         for (size_t i = 0; i < out.events.size(); ++i)
             if (out.events[i].time < 0 || out.events[i].time > out.length)
                 Fail(source + ": event " + std::to_string(i) + " (" + out.events[i].function +

@@ -77,6 +77,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(const
                 return nullptr;
             }
         }
+    if (!ctrl->CheckExitWaits(error)) return nullptr;
     cache[path] = ctrl;
     return ctrl;
 }

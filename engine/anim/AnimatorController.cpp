@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
@@ -71,11 +72,10 @@ AnimatorTransitionDef ReadTransition(const json& t, const AnimatorLayerDef& laye
     std::string named = where + " (" + from + " -> " + to + ")";
     def.from = from == "Any" ? AnimatorTransitionDef::kAnyState : StateIndex(layer, from, named);
     def.to = StateIndex(layer, to, named);
-    def.duration = anim_json::Number(t, "duration", named, 0);
+    def.duration = anim_json::Seconds(t, "duration", named, 0);
     def.hasExitTime = anim_json::Flag(t, "hasExitTime", named, false);
     def.exitTime = anim_json::Number(t, "exitTime", named, 1);
     def.canTransitionToSelf = anim_json::Flag(t, "canTransitionToSelf", named, false);
-    if (def.duration < 0) Fail(named + ": \"duration\" is negative");
     if (t.contains("conditions")) {
         if (!t["conditions"].is_array()) Fail(named + ": \"conditions\" must be a list");
         for (size_t c = 0; c < t["conditions"].size(); ++c) {
@@ -102,6 +102,73 @@ AnimatorTransitionDef ReadTransition(const json& t, const AnimatorLayerDef& laye
         }
     }
     return def;
+}
+
+std::string LayerWhere(const AnimatorController& ctrl, size_t l) {
+    const std::string& name = ctrl.layers[l].name;
+    return ctrl.path + ": layer " + std::to_string(l) + (name.empty() ? "" : " (" + name + ")");
+}
+
+// Holds whatever the parameters and the state's time are.
+bool AlwaysFires(const AnimatorTransitionDef& t) { return t.conditions.empty() && (!t.hasExitTime || t.exitTime <= 0); }
+
+// The state a layer in `state` moves to on its next frame whatever the
+// parameters are, or -1 when it may stay. Only the first transition the
+// animator tries there counts: one before it could fire instead.
+int ForcedNext(const AnimatorLayerDef& layer, int state) {
+    for (int t : layer.anyTransitions) {
+        const AnimatorTransitionDef& def = layer.transitions[static_cast<size_t>(t)];
+        if (def.to == state && !def.canTransitionToSelf) continue;  // never tried in its own target
+        return AlwaysFires(def) ? def.to : -1;
+    }
+    for (int t : layer.stateTransitions[static_cast<size_t>(state)]) {
+        const AnimatorTransitionDef& def = layer.transitions[static_cast<size_t>(t)];
+        return AlwaysFires(def) ? def.to : -1;
+    }
+    return -1;
+}
+
+// Refuses a ring of states that each leave on the frame they begin: the layer
+// would switch every frame for ever and no clip would play past its start.
+void CheckForcedRings(const AnimatorController& ctrl, size_t l) {
+    const AnimatorLayerDef& layer = ctrl.layers[l];
+    const int count = static_cast<int>(layer.states.size());
+    for (int start = 0; start < count; ++start) {
+        std::vector<int> chain{start};
+        for (int next = ForcedNext(layer, start); next >= 0; next = ForcedNext(layer, next)) {
+            auto seen = std::find(chain.begin(), chain.end(), next);
+            if (seen == chain.end()) {
+                chain.push_back(next);
+                continue;
+            }
+            std::string ring;
+            for (auto it = seen; it != chain.end(); ++it) ring += layer.states[static_cast<size_t>(*it)].name + " -> ";
+            ring += layer.states[static_cast<size_t>(next)].name;
+            Fail(LayerWhere(ctrl, l) + ": " + ring +
+                 " never ends: the first transition each of these states tries has no conditions and no exit time "
+                 "to wait for, so the layer switches on every frame and nothing plays");
+        }
+    }
+}
+
+void CheckExitWaitsOf(const AnimatorController& ctrl, size_t l) {
+    const AnimatorLayerDef& layer = ctrl.layers[l];
+    for (size_t t = 0; t < layer.transitions.size(); ++t) {
+        const AnimatorTransitionDef& def = layer.transitions[t];
+        if (def.from == AnimatorTransitionDef::kAnyState || !def.hasExitTime || def.exitTime <= 0) continue;
+        const AnimatorStateDef& from = layer.states[static_cast<size_t>(def.from)];
+        if (!from.clipPath.empty() && !from.clip) continue;  // not loaded yet
+        std::string where = LayerWhere(ctrl, l) + ": transition " + std::to_string(t) + " (" + from.name + " -> " +
+                            layer.states[static_cast<size_t>(def.to)].name + ")";
+        if (from.speed <= 0)
+            Fail(where + ": waits for exit time " + anim_json::Num(def.exitTime) +
+                 " of a state that plays at speed 0, so it can never fire");
+        double length = from.clip && from.clip->length > 0 ? from.clip->length : 1.0;
+        double wait = def.exitTime * length / from.speed;
+        if (wait > anim_json::kLongestSeconds)
+            Fail(where + ": waits " + anim_json::Num(wait) + " s for exit time " + anim_json::Num(def.exitTime) +
+                 ", longer than the " + anim_json::Num(anim_json::kLongestSeconds) + " s allowed");
+    }
 }
 
 AnimatorLayerDef ReadLayer(const json& l, const AnimatorController& ctrl, const std::string& where) {
@@ -139,7 +206,7 @@ AnimatorLayerDef ReadLayer(const json& l, const AnimatorController& ctrl, const 
 bool AnimatorController::Parse(const std::string& text, const std::string& source, AnimatorController& out,
                                std::string& error) {
     try {
-        json j = json::parse(text, nullptr, true, true);
+        json j = anim_json::Parse(text, source);
         if (!j.is_object()) Fail(source + ": a controller is a JSON object");
         anim_json::CheckKeys(j, {"parameters", "layers"}, source);
         out = AnimatorController();
@@ -158,11 +225,25 @@ bool AnimatorController::Parse(const std::string& text, const std::string& sourc
         for (size_t l = 0; l < j["layers"].size(); ++l)
             out.layers.push_back(ReadLayer(j["layers"][l], out, source + ": layer " + std::to_string(l)));
         out.Index();
+        for (size_t l = 0; l < out.layers.size(); ++l) {
+            CheckForcedRings(out, l);
+            CheckExitWaitsOf(out, l);
+        }
     } catch (const anim_json::Error& e) {
         error = e.what();
         return false;
     } catch (const json::exception& e) {
         error = source + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+bool AnimatorController::CheckExitWaits(std::string& error) const {
+    try {
+        for (size_t l = 0; l < layers.size(); ++l) CheckExitWaitsOf(*this, l);
+    } catch (const anim_json::Error& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -14,6 +14,11 @@
 // The definition structs below are what a parsed file holds; code may build
 // them the same way. Indices (states, parameters) are resolved at load, so an
 // animator never looks a name up in its frame loop.
+//
+// A controller that provably never finishes is refused at load (FORMAT.md,
+// "Endless controllers"): states that switch on every frame in a ring whatever
+// the parameters are, and a state's exit-time wait that is longer than
+// anim_json::kLongestSeconds of state time or can never come (speed 0).
 #pragma once
 #include <memory>
 #include <string>
@@ -81,6 +86,11 @@ public:
     static bool Parse(const std::string& text, const std::string& source, AnimatorController& out, std::string& error);
     // Fills the derived transition lists of every layer (Parse calls it).
     void Index();
+    // The exit-time waits of every state's own transitions, with the clips
+    // loaded so far (a state whose clip is named but not loaded is skipped;
+    // one without a clip counts 1 s). Parse checks them once, AnimationLibrary
+    // again once the clips are in. False with a message naming `path`.
+    bool CheckExitWaits(std::string& error) const;
 };
 
 }  // namespace engine

@@ -50,8 +50,8 @@ std::string Reached(const DriverHost& host) {
 }
 
 bool ReadSeconds(const ScriptToken& t, double& out, std::string& why) {
-    if (t.quoted || !ScriptValue::ParseNumber(t.text, out) || out < 0) {
-        why = "bad number '" + t.text + "' (seconds, 0 or more)";
+    if (t.quoted || !ScriptValue::ParseNumber(t.text, out) || out < 0 || out > ScriptDriver::kLongestSeconds) {
+        why = "bad number '" + t.text + "' (seconds, 0 to " + Num(ScriptDriver::kLongestSeconds) + ")";
         return false;
     }
     return true;
@@ -79,7 +79,9 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
         cmd.source = line;
         if (ok) ok = ParseCommand(tokens, cmd, why);
         if (!ok) {
-            error = "line " + std::to_string(lineNo) + ": " + line + ": " + why;
+            constexpr size_t kShownLine = 160;  // a runaway line is named, not echoed whole
+            std::string shown = line.size() > kShownLine ? line.substr(0, kShownLine) + "..." : line;
+            error = "line " + std::to_string(lineNo) + ": " + shown + ": " + why;
             return false;
         }
         commands.push_back(std::move(cmd));
@@ -148,8 +150,8 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
     if (word == "frames") {
         cmd.kind = Kind::Frames;
         if (!expect(1, 1, "frames N")) return false;
-        if (!ScriptValue::ParseInt(arg(0).text, cmd.count) || cmd.count < 0) {
-            why = "bad number '" + arg(0).text + "' (a frame count, 0 or more)";
+        if (!ScriptValue::ParseInt(arg(0).text, cmd.count) || cmd.count < 0 || cmd.count > kMostFrames) {
+            why = "bad number '" + arg(0).text + "' (a frame count, 0 to " + std::to_string(kMostFrames) + ")";
             return false;
         }
         return true;

@@ -30,6 +30,9 @@
 //   expect CHECK
 //   screenshot FILE.png           parent folders are created
 //   dump [TARGET]                 JSON (ObjectDump.h); every loaded scene without a target
+// Every SECONDS (wait, hold, within, over) lies within 0..600 and N within
+// 0..100000: a script runs minutes of game time, and a line past that is a
+// typo refused when the script is read, with its line number.
 // Presses go through engine::Input like a finger's, so they reach whatever is
 // on top at that point; the driver prints which object that was.
 #pragma once
@@ -46,6 +49,9 @@ namespace engine {
 
 class ScriptDriver {
 public:
+    static constexpr double kLongestSeconds = 600;
+    static constexpr int kMostFrames = 100000;
+
     // Reads a whole script. False with "line N: <line>: <why>" for the first bad
     // line; the driver then holds no commands.
     bool Parse(const std::string& text, std::string& error);

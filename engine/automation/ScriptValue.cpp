@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -59,6 +60,27 @@ bool SplitTopLevel(const std::string& s, std::vector<std::string>& parts, std::s
     }
     parts.push_back(cur);
     return true;
+}
+
+// The deepest bracket nesting outside quotes. Checked before a value is read,
+// so reading, which walks each level again, stays shallow and linear.
+int ListDepth(const std::string& s) {
+    int depth = 0, deepest = 0;
+    bool inQuote = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (inQuote) {
+            if (c == '\\') ++i;
+            else if (c == '"') inQuote = false;
+        } else if (c == '"') {
+            inQuote = true;
+        } else if (c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 bool ParseElement(const std::string& s, Value& out, std::string& why);
@@ -143,6 +165,10 @@ bool ScriptValue::ParseExpected(const ScriptToken& token, Value& out, std::strin
         return true;
     }
     const std::string& s = token.text;
+    if (ListDepth(s) > kMaxListDepth) {
+        why = "lists nest deeper than " + std::to_string(kMaxListDepth) + " levels";
+        return false;
+    }
     if (s.front() == '[' || s.front() == '"') return ParseElement(s, out, why);
     std::vector<std::string> parts;
     if (!SplitTopLevel(s, parts, why)) return false;

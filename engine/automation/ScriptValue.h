@@ -8,7 +8,8 @@
 //   x,y  x,y,z       a vector; x,y against a three-component vector checks x and y
 //   r,g,b,a  r,g,b   a colour; r,g,b leaves alpha unchecked
 //   [a,b,...]        a list, compared entry by entry with the same rules
-//                    (vectors inside a list are written in brackets: [[1,2],[3,4]])
+//                    (vectors inside a list are written in brackets: [[1,2],[3,4]]);
+//                    lists nest at most kMaxListDepth deep
 #pragma once
 #include <string>
 
@@ -20,6 +21,7 @@ namespace engine {
 class ScriptValue {
 public:
     static constexpr float kTolerance = 1e-3f;
+    static constexpr int kMaxListDepth = 16;
 
     // Reads an expected value. False with the reason on anything else.
     static bool ParseExpected(const ScriptToken& token, Value& out, std::string& why);

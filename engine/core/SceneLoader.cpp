@@ -1,8 +1,12 @@
+// Sections: content JSON · template expansion · building objects · SceneLoader
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -21,22 +25,130 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool ReadJson(const fs::path& file, json& out, std::string& error) {
-    std::ifstream in(file);
+std::string Num(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
+// ---- content JSON -----------------------------------------------------------------------
+
+// Builds the document from the parser's events, knowing at each moment where in
+// the document it is. nlohmann's parser itself keeps its nesting on the heap;
+// stopping it at the depth cap keeps every later walk over the tree (copies,
+// template expansion, building objects) shallow too.
+class BoundedJsonBuilder : public nlohmann::json_sax<json> {
+public:
+    BoundedJsonBuilder(json& root, const std::string& text) : m_root(root), m_text(text) {}
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t& v) override { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool key(string_t& k) override {
+        m_levels.back().key = k;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+        if (e.id == 406)  // a number the lexer read as infinite
+            m_error = "line " + std::to_string(LineAt(position)) + ": the number " + token + " is too large";
+        else
+            m_error = e.what();
+        m_where = Path();
+        return false;
+    }
+
+    // "at objects[0].children: " when the failure lies inside the document.
+    std::string Message() const { return (m_where.empty() ? "" : "at " + m_where + ": ") + m_error; }
+
+private:
+    struct Level {
+        json* value;
+        std::string key;  // objects: the key being read
+    };
+
+    // Stores a value where the parser is; returns where it went.
+    json* Store(json v) {
+        if (m_levels.empty()) return &(m_root = std::move(v));
+        json& top = *m_levels.back().value;
+        if (!top.is_array()) return &(top[m_levels.back().key] = std::move(v));
+        top.push_back(std::move(v));
+        return &top.back();
+    }
+    bool Put(json v) {
+        Store(std::move(v));
+        return true;
+    }
+    bool Open(json container) {
+        if (static_cast<int>(m_levels.size()) >= kMaxContentJsonDepth) {
+            m_where = Path();
+            m_error = "nested deeper than " + std::to_string(kMaxContentJsonDepth) + " levels";
+            return false;
+        }
+        // A parent never grows while a child is open, so the pointer stays valid.
+        m_levels.push_back({Store(std::move(container)), {}});
+        return true;
+    }
+    bool Close() {
+        m_levels.pop_back();
+        return true;
+    }
+
+    // The place being read: `curves[0].keys[3][1]`. A very deep one keeps its
+    // first and last steps.
+    std::string Path() const {
+        std::vector<std::string> steps;
+        for (size_t i = 0; i < m_levels.size(); ++i) {
+            const json& v = *m_levels[i].value;
+            if (v.is_array()) {
+                size_t index = v.size() - (i + 1 < m_levels.size() ? 1 : 0);  // an open child is the last entry
+                steps.push_back("[" + std::to_string(index) + "]");
+            } else if (!m_levels[i].key.empty() || i + 1 < m_levels.size()) {
+                steps.push_back((steps.empty() ? "" : ".") + m_levels[i].key);
+            }
+        }
+        constexpr size_t kHead = 6, kTail = 3;
+        std::string path;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (steps.size() > kHead + kTail && i == kHead) {
+                path += "...";
+                i = steps.size() - kTail - 1;
+                continue;
+            }
+            path += path.ends_with("...") && steps[i][0] == '.' ? steps[i].substr(1) : steps[i];
+        }
+        return path;
+    }
+    size_t LineAt(size_t position) const {
+        position = std::min(position, m_text.size());
+        return 1 + static_cast<size_t>(std::count(m_text.begin(), m_text.begin() + static_cast<long>(position), '\n'));
+    }
+
+    json& m_root;
+    const std::string& m_text;
+    std::vector<Level> m_levels;
+    std::string m_where, m_error;
+};
+
+bool ReadJson(const fs::path& file, const std::string& source, json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
         return false;
     }
-    try {
-        out = json::parse(in, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        error = file.string() + ": " + e.what();
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseContentJson(text.str(), source, out, error);
 }
 
-// ---- template expansion (on the JSON) ---------------------------------------------------
+// ---- template expansion (on the JSON) ----------------------------------------------------
 
 json* FindNodeByPath(json& node, const std::string& path) {
     if (path.empty()) return &node;
@@ -144,7 +256,7 @@ private:
         if (it != m_cache.end()) return it->second;
         json j;
         std::string err;
-        if (!ReadJson(m_root / "templates" / (name + ".json"), j, err))
+        if (!ReadJson(m_root / "templates" / (name + ".json"), "templates/" + name + ".json", j, err))
             throw LoadError(where + ": template '" + name + "': " + err);
         m_cache[name] = j;
         return j;
@@ -168,9 +280,27 @@ struct PendingEvent {
     std::string where;
 };
 
+// Numbers as fields hold them: one that does not fit is refused, never turned
+// into infinity or a wrapped int.
+float Float(const json& j, const std::string& where) {
+    if (!j.is_number()) throw LoadError(where + ": expects a number");
+    double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        throw LoadError(where + ": " + Num(d) + " is too large for a float");
+    return static_cast<float>(d);
+}
+
+int Int(const json& j, const std::string& where) {
+    if (!j.is_number()) throw LoadError(where + ": expects a whole number");
+    double d = std::trunc(j.get<double>());
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        throw LoadError(where + ": " + Num(d) + " does not fit an int");
+    return static_cast<int>(d);
+}
+
 Vec2 ReadVec2(const json& j, const std::string& where) {
-    if (j.is_array() && j.size() >= 2) return {j[0].get<float>(), j[1].get<float>()};
-    if (j.is_number()) return {j.get<float>(), j.get<float>()};
+    if (j.is_array() && j.size() >= 2) return {Float(j[0], where), Float(j[1], where)};
+    if (j.is_number()) return {Float(j, where), Float(j, where)};
     throw LoadError(where + ": expects [x, y]");
 }
 
@@ -265,7 +395,7 @@ public:
                 PersistentCall pc;
                 pc.target = receiver;
                 pc.method = method;
-                if (call.contains("arg")) pc.arg = PlainValue(call["arg"]);
+                if (call.contains("arg")) pc.arg = PlainValue(call["arg"], at + ": arg");
                 if (call.contains("argObject")) {
                     std::string argPath = call["argObject"].get<std::string>();
                     GameObject* argObject = ResolvePath(argPath, ev.component->gameObject(), roots);
@@ -283,13 +413,14 @@ private:
         if (t.contains("position")) {
             const json& p = t["position"];
             if (!p.is_array() || p.size() < 2) throw LoadError(where + ": position expects [x, y(, z)]");
-            tr->localPosition = {p[0].get<float>(), p[1].get<float>(), p.size() > 2 ? p[2].get<float>() : 0.0f};
+            std::string at = where + ": position";
+            tr->localPosition = {Float(p[0], at), Float(p[1], at), p.size() > 2 ? Float(p[2], at) : 0.0f};
         }
         if (t.contains("scale")) {
             Vec2 s = ReadVec2(t["scale"], where + ": scale");
             tr->localScale = {s.x, s.y, 1};
         }
-        if (t.contains("rotation")) tr->localEulerAngles.z = t["rotation"].get<float>();
+        if (t.contains("rotation")) tr->localEulerAngles.z = Float(t["rotation"], where + ": rotation");
     }
 
     void ApplyRect(RectTransform& rt, const json& r, const std::string& where) {
@@ -312,10 +443,11 @@ private:
         if (r.contains("inset")) {
             const json& in = r["inset"];
             if (!in.is_array() || in.size() != 4) throw LoadError(where + ": inset expects [left, bottom, right, top]");
-            rt.SetOffsetMin({in[0].get<float>(), in[1].get<float>()});
-            rt.SetOffsetMax({-in[2].get<float>(), -in[3].get<float>()});
+            std::string at = where + ": inset";
+            rt.SetOffsetMin({Float(in[0], at), Float(in[1], at)});
+            rt.SetOffsetMax({-Float(in[2], at), -Float(in[3], at)});
         }
-        if (r.contains("rotation")) rt.localEulerAngles.z = r["rotation"].get<float>();
+        if (r.contains("rotation")) rt.localEulerAngles.z = Float(r["rotation"], where + ": rotation");
         if (r.contains("scale")) {
             Vec2 s = ReadVec2(r["scale"], where + ": scale");
             rt.localScale = {s.x, s.y, 1};
@@ -367,10 +499,10 @@ private:
         }
     }
 
-    static Value PlainValue(const json& j) {
+    static Value PlainValue(const json& j, const std::string& where) {
         if (j.is_boolean()) return Value(j.get<bool>());
-        if (j.is_number_integer()) return Value(j.get<int>());
-        if (j.is_number()) return Value(j.get<float>());
+        if (j.is_number_integer()) return Value(Int(j, where));
+        if (j.is_number()) return Value(Float(j, where));
         if (j.is_string()) return Value(j.get<std::string>());
         return Value();
     }
@@ -378,16 +510,16 @@ private:
     static Value FieldValue(const json& j, const std::string& type, const std::string& where) {
         if (type == "bool") {
             if (j.is_boolean()) return Value(j.get<bool>());
-            if (j.is_number()) return Value(j.get<float>() != 0);
+            if (j.is_number()) return Value(j.get<double>() != 0);
             throw LoadError(where + ": expects true or false");
         }
         if (type == "int") {
-            if (j.is_number()) return Value(static_cast<int>(j.get<double>()));
+            if (j.is_number()) return Value(Int(j, where));
             if (j.is_boolean()) return Value(j.get<bool>() ? 1 : 0);
             throw LoadError(where + ": expects a whole number");
         }
         if (type == "float") {
-            if (j.is_number()) return Value(j.get<float>());
+            if (j.is_number()) return Value(Float(j, where));
             throw LoadError(where + ": expects a number");
         }
         if (type == "string") {
@@ -397,7 +529,7 @@ private:
         if (type == "vec2") return Value(ReadVec2(j, where));
         if (type == "vec3") {
             if (j.is_array() && j.size() >= 2)
-                return Value(Vec3{j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f});
+                return Value(Vec3{Float(j[0], where), Float(j[1], where), j.size() > 2 ? Float(j[2], where) : 0.0f});
             throw LoadError(where + ": expects [x, y, z]");
         }
         if (type == "color") {
@@ -408,8 +540,8 @@ private:
                 return Value(c);
             }
             if (j.is_array() && (j.size() == 3 || j.size() == 4))
-                return Value(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                                   j.size() == 4 ? j[3].get<float>() : 1.0f});
+                return Value(Color{Float(j[0], where), Float(j[1], where), Float(j[2], where),
+                                   j.size() == 4 ? Float(j[3], where) : 1.0f});
             throw LoadError(where + ": expects a colour");
         }
         if (type.rfind("list<", 0) == 0) {
@@ -471,6 +603,19 @@ private:
 
 }  // namespace
 
+bool ParseContentJson(const std::string& text, const std::string& source, json& out, std::string& error) {
+    json doc;
+    BoundedJsonBuilder builder(doc, text);
+    if (!json::sax_parse(text, &builder, json::input_format_t::json, true, true)) {
+        error = source + ": " + builder.Message();
+        return false;
+    }
+    out = std::move(doc);
+    return true;
+}
+
+// ---- SceneLoader ------------------------------------------------------------------------
+
 SceneLoader::SceneLoader(std::string contentRoot) : m_root(std::move(contentRoot)) {}
 
 void SceneLoader::Install(Engine& engine) {
@@ -501,7 +646,7 @@ bool SceneLoader::Build(const std::string& sceneName, Scene& into, std::string& 
     }
     std::string file = "scenes/" + sceneName + ".json";
     json doc;
-    if (!ReadJson(fs::path(m_root) / file, doc, error)) return false;
+    if (!ReadJson(fs::path(m_root) / file, file, doc, error)) return false;
     std::vector<std::unique_ptr<GameObject>> roots;
     try {
         if (!doc.contains("objects") || !doc["objects"].is_array())

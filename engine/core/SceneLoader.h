@@ -30,15 +30,28 @@
 //
 // Everything is resolved at load: an unknown component class, field, target
 // or operation, or a path that names nothing, fails the load with a message
-// naming the file, the object path and what is missing.
+// naming the file, the object path and what is missing. A number that does not
+// fit its field (1e39 for a float, 3e9 for an int) fails the same way.
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+// ---- content JSON ------------------------------------------------------------------------
+//
+// Every reader of content JSON (scenes, templates, animation clips and
+// controllers) parses through ParseContentJson: comments are allowed; nesting
+// deeper than kMaxContentJsonDepth arrays and objects, and a number beyond a
+// double's range (1e400), are refused while the text is read, so nothing deep
+// is ever built and no exception leaves. On failure `error` is
+// "<source>: at <path>: <what>", the path as `objects[0].components[1].timeout`.
+inline constexpr int kMaxContentJsonDepth = 64;
+bool ParseContentJson(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error);
 
 class SceneLoader {
 public:

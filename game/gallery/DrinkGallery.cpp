@@ -33,6 +33,18 @@ int IdOfName(const std::string& name) {
     return std::stoi(digits);
 }
 
+// The stored next id, or past every id listed; beyond kLargestId (a stored
+// count from elsewhere, or a very long life) the smallest id not in use, so
+// no arithmetic runs past an int and every id stays one the list can read.
+int NextId(const std::vector<int>& ids) {
+    long long next = std::max(engine::Prefs::GetInt(DrinkGallery::kNextKey, 1), 1);
+    for (int known : ids) next = std::max(next, known + 1LL);
+    if (next <= DrinkGallery::kLargestId) return static_cast<int>(next);
+    int id = 1;
+    while (std::find(ids.begin(), ids.end(), id) != ids.end()) ++id;
+    return id;
+}
+
 std::string Join(const std::vector<int>& ids) {
     std::string out;
     for (int id : ids) out += (out.empty() ? "" : ",") + std::to_string(id);
@@ -96,8 +108,7 @@ void DrinkGallery::Save(engine::PixelImage picture) {
     Finish();
     std::vector<int> ids = Ids();
     SweepStrays(ids);
-    int id = std::max(engine::Prefs::GetInt(kNextKey, 1), 1);
-    for (int known : ids) id = std::max(id, known + 1);
+    int id = NextId(ids);
     std::error_code ec;
     fs::create_directories(Folder(), ec);
     std::string path = PathOf(id);

@@ -32,6 +32,7 @@ public:
     static constexpr int kMaxWidth = 480;  // pictures are scaled down to this width
     static constexpr const char* kListKey = "DrinkGalleryCups";
     static constexpr const char* kNextKey = "DrinkGalleryNextId";
+    static constexpr int kLargestId = 999999999;  // ids have at most nine digits in the list and the file names
     // The part of the cup scene's canvas a picture shows (canvas units, y up).
     static constexpr engine::Rect kPhotoArea{-340, -430, 680, 880};
 

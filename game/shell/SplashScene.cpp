@@ -29,7 +29,14 @@ int SplashScene::NextStartCount() {
 }
 
 void SplashScene::Start() {
-    step = 0.016666668f / timeout;
+    if (!(timeout >= 0 && timeout <= kLongestTimeout)) {
+        engine::LogError("SplashScene on '" + gameObject()->Path() + "' in scene " +
+                         engine::SceneManager::ActiveSceneName() + ": timeout " + engine::Value(timeout).ToString() +
+                         " s lies outside 0.." + engine::Value(kLongestTimeout).ToString() + " s; the splash waits " +
+                         engine::Value(kDefaultTimeout).ToString() + " s");
+        timeout = kDefaultTimeout;
+    }
+    step = timeout > 0 ? 0.016666668f / timeout : 1;
     sceneToLoad = "HomeScene";
     if (engine::GameObject* bar = engine::GameObject::Find("ProgressBar")) progressBar = bar->GetComponent<engine::Image>();
     appStartedNumber = NextStartCount();

@@ -9,10 +9,15 @@
 class SplashScene : public engine::Behaviour {
     ENGINE_CLASS(SplashScene, engine::Behaviour)
 public:
+    // A scene's timeout outside 0..kLongestTimeout s is an error line, and the
+    // splash then waits kDefaultTimeout.
+    static constexpr float kDefaultTimeout = 4;
+    static constexpr float kLongestTimeout = 3600;
+
     int appStartedNumber = 0;
     engine::Ref<engine::Image> progressBar;
     std::string sceneToLoad;
-    float timeout = 4;
+    float timeout = kDefaultTimeout;
     float time = 0;
     float step = 0;
 
