@@ -339,6 +339,7 @@ void Runtime::SyncAdPause() {
 }
 
 void Runtime::Frame(float dt) {
+    Prefs::Poll();  // retries writes that met a lock or a full disk; nothing to do otherwise
     SyncAdPause();
     if (!m_paused && !m_adOnScreen) {
         m_engine->Frame(dt);

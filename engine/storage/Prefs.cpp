@@ -135,8 +135,18 @@ void Prefs::DeleteAll() {
         State().memory.clear();
 }
 
-void Prefs::Save() {
-    if (IsOpen()) State().store.Save();
+bool Prefs::Save() { return IsOpen() && State().store.Save(); }
+
+void Prefs::Poll() {
+    if (IsOpen()) State().store.Poll();
+}
+
+Prefs::Batch::Batch() : m_store(Store()) {
+    if (m_store) m_store->BeginBatch();
+}
+
+Prefs::Batch::~Batch() {
+    if (m_store && m_store == Store()) m_store->EndBatch();
 }
 
 }  // namespace engine

@@ -1,10 +1,16 @@
 // The game's preferences: a static face over one process-wide KeyValueStore.
 //
-// The runtime opens it once at start-up with the data folder (Prefs::Open)
-// and closes it at exit. Until a store is open, reads give the defaults and
-// writes are kept in memory for this process only (one warning is logged), so
-// game code runs unchanged in unit tests. Reading a key stored with another
-// type gives the default, as KeyValueStore does.
+// The runtime opens it once at start-up with the data folder (Prefs::Open),
+// calls Poll once a frame and closes it at exit. Until a store is open, reads
+// give the defaults and writes are kept in memory for this process only (one
+// warning is logged), so game code runs unchanged in unit tests. Reading a key
+// stored with another type gives the default, as KeyValueStore does.
+//
+// Reads never touch the disk and writes never wait for it (KeyValueStore.h):
+// a write that cannot reach the file now is kept and retried. Values that
+// belong together are written inside one Prefs::Batch, so that a kill leaves
+// all of them or none:
+//     { engine::Prefs::Batch batch; Prefs::SetInt("SoundOn", s); Prefs::SetInt("MusicOn", m); }
 #pragma once
 #include <string>
 
@@ -17,8 +23,10 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Opens <dataDir>/prefs.sqlite, creating the folder. Values kept in memory
-    // so far are dropped: the file is the truth from here on. False (and an
-    // error line) when no store could be opened; values are then kept in memory.
+    // so far are dropped: the file is the truth from here on. A store that is
+    // locked, on a full disk or in a folder that cannot be written still opens,
+    // degraded (KeyValueStore::Mode). False (and an error line) when no store
+    // could be opened at all; values are then kept in memory.
     static bool Open(const std::string& dataDir);
     static void Close();
     static bool IsOpen();
@@ -36,7 +44,24 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    static void Save();
+    // Commits what is pending now and folds the log into the file; never waits
+    // for a lock. True when nothing is left pending.
+    static bool Save();
+    // Once a frame, from the runtime: retries writes that could not be made.
+    static void Poll();
+
+    // Writes made while one is alive are committed together when the outermost
+    // one ends. Lives within one call on the main thread.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore* m_store;
+    };
 };
 
 }  // namespace engine

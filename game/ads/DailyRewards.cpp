@@ -63,6 +63,7 @@ void DailyRewards::StoreExitTime() {
 }
 
 bool DailyRewards::TestDailyRewards() {
+    engine::Prefs::Batch batch;  // a reset day and its exit time are written together
     std::time_t now = engine::CalendarClock::Now();
     if (engine::Prefs::HasKey("LevelReward")) {
         LevelReward = engine::Prefs::GetInt("LevelReward", 0);
@@ -121,8 +122,11 @@ void DailyRewards::Collect() {
     if (bCollected) return;
     bCollected = true;
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-    StoreExitTime();
-    engine::Prefs::SetInt("LevelReward", LevelReward);
+    {
+        engine::Prefs::Batch batch;  // the day collected and when, together
+        StoreExitTime();
+        engine::Prefs::SetInt("LevelReward", LevelReward);
+    }
     engine::Prefs::Save();
     TakeReward();
 }

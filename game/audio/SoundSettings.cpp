@@ -28,9 +28,13 @@ void SoundSettings::InitialiseSoundSettings() {
     ShowMarker(m_musicMarker, "MusicOnOff", SoundManager::musicOn == 0);
 }
 
+// Both switches in one transaction: a kill never leaves one of them written.
 void SoundSettings::Store() {
-    engine::Prefs::SetInt("SoundOn", SoundManager::soundOn);
-    engine::Prefs::SetInt("MusicOn", SoundManager::musicOn);
+    {
+        engine::Prefs::Batch batch;
+        engine::Prefs::SetInt("SoundOn", SoundManager::soundOn);
+        engine::Prefs::SetInt("MusicOn", SoundManager::musicOn);
+    }
     engine::Prefs::Save();
 }
 

@@ -70,8 +70,11 @@ void HomeScene::btnSoundClicked() {
         SoundManager::musicOn = 1;
         if (sm) sm->Play_Music();
     }
-    engine::Prefs::SetInt("SoundOn", SoundManager::soundOn);
-    engine::Prefs::SetInt("MusicOn", SoundManager::musicOn);
+    {
+        engine::Prefs::Batch batch;  // both switches or neither
+        engine::Prefs::SetInt("SoundOn", SoundManager::soundOn);
+        engine::Prefs::SetInt("MusicOn", SoundManager::musicOn);
+    }
     engine::Prefs::Save();
     if (BlockClicks::Instance) {
         BlockClicks::Instance->SetBlockAll(true);

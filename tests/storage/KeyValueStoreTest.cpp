@@ -10,23 +10,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "StoreTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 using namespace engine;
+using storetest::ReadFile;
+using storetest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -159,6 +157,119 @@ TEST_F(KeyValueStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfter) {
     EXPECT_EQ(s.GetInt("coins"), 42);
     EXPECT_EQ(s.GetString("unlock"), "video-paid");
     EXPECT_TRUE(AsideFiles().empty()) << "an interrupted store is not corrupt";
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsOneTransactionHoweverItIsNested) {
+    KeyValueStore s;
+    OpenOk(s);
+    ASSERT_TRUE(s.SetInt("before", 1));
+    const storetest::WalState start = storetest::ReadWal(file + "-wal");
+    {
+        KeyValueStore::Batch outer(s);
+        EXPECT_FALSE(s.SetInt("a", 1));
+        {
+            KeyValueStore::Batch inner(s);
+            s.SetInt("b", 2);
+            s.DeleteKey("before");
+            EXPECT_FALSE(inner.Commit()) << "an inner batch goes with the outer one";
+        }
+        EXPECT_FALSE(s.Save()) << "nor does a save split the batch";
+        s.SetInt("c", 3);
+        EXPECT_EQ(s.pendingCount(), 4u);
+        EXPECT_EQ(s.GetInt("b"), 2) << "reads see the batch before it is committed";
+        EXPECT_EQ(storetest::CommitsBetween(start, storetest::ReadWal(file + "-wal")), 0);
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(storetest::CommitsBetween(start, storetest::ReadWal(file + "-wal")), 1);
+    s.Close();
+    OpenOk(s);
+    EXPECT_EQ(s.GetInt("a"), 1);
+    EXPECT_EQ(s.GetInt("b"), 2);
+    EXPECT_EQ(s.GetInt("c"), 3);
+    EXPECT_FALSE(s.HasKey("before"));
+}
+
+// Runs work in a child process on the store, waits until the work has written
+// `marks` numbers to the pipe, then kills the child delayUs later. Returns
+// every number the work wrote before it died.
+std::vector<int> RunUntilKilled(const std::string& file, int marks, useconds_t delayUs,
+                                const std::function<void(KeyValueStore&, int fd)>& work) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        KeyValueStore s;
+        std::string error;
+        if (!s.Open(file, error)) _exit(3);
+        work(s, fds[1]);
+        _exit(4);
+    }
+    close(fds[1]);
+    std::vector<int> got;
+    int n = 0;
+    while (static_cast<int>(got.size()) < marks && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+        got.push_back(n);
+    EXPECT_EQ(got.size(), static_cast<size_t>(marks)) << "the child ended early";
+    usleep(delayUs);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) got.push_back(n);
+    close(fds[0]);
+    return got;
+}
+
+// Killed while it waits between the two writes of a batch.
+TEST_F(KeyValueStoreTest, AKillBetweenTheWritesOfABatchLeavesNeither) {
+    {
+        KeyValueStore s;
+        OpenOk(s);
+        s.SetInt("SoundOn", 1);
+        s.SetInt("MusicOn", 1);
+    }
+    RunUntilKilled(file, 1, 0, [](KeyValueStore& s, int fd) {
+        KeyValueStore::Batch batch(s);
+        s.SetInt("SoundOn", 0);
+        int inBatch = 1;
+        if (write(fd, &inBatch, sizeof inBatch) != sizeof inBatch) _exit(5);
+        pause();
+        s.SetInt("MusicOn", 0);
+    });
+    KeyValueStore s;
+    OpenOk(s);
+    EXPECT_EQ(s.GetInt("SoundOn"), 1);
+    EXPECT_EQ(s.GetInt("MusicOn"), 1);
+}
+
+// 300 kills at random moments of a run of two-value batches: the next launch
+// always finds both values of one batch, never older than the last batch the
+// store said it had committed.
+TEST_F(KeyValueStoreTest, KillsWhileWritingBatchesLoseNothingAcknowledgedAndSplitNone) {
+    std::mt19937 random(20240501);
+    int lastAcknowledged = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Killed at a random moment after the round's first acknowledged batch.
+        std::vector<int> acknowledged =
+            RunUntilKilled(file, 1, random() % 8000, [](KeyValueStore& s, int fd) {
+                for (int i = s.GetInt("MusicOn") + 1;; ++i) {
+                    KeyValueStore::Batch batch(s);
+                    s.SetInt("SoundOn", i);
+                    s.SetInt("MusicOn", i);
+                    if (batch.Commit() && write(fd, &i, sizeof i) != sizeof i) _exit(5);
+                }
+            });
+        ASSERT_FALSE(acknowledged.empty());
+        lastAcknowledged = acknowledged.back();
+        KeyValueStore s;
+        OpenOk(s);
+        const int sound = s.GetInt("SoundOn"), music = s.GetInt("MusicOn");
+        ASSERT_EQ(sound, music) << "round " << round << ": a batch was split";
+        ASSERT_GE(music, lastAcknowledged) << "round " << round << ": an acknowledged batch was lost";
+        lastAcknowledged = music;
+        ASSERT_TRUE(s.movedAsidePath().empty()) << "round " << round;
+    }
 }
 
 // Writes a SQLite database with the given statements (a file that is sound but not ours).
