@@ -198,8 +198,8 @@ bool ScriptDriver::ParseCommand(const std::vector<ScriptToken>& tokens, Command&
     }
     if (word == "drag") {
         cmd.kind = Kind::Drag;
-        const char* usage = "drag TARGET to X,Y [over SECONDS]";
-        if (!expect(3, 5, usage) || !target(0)) return false;
+        const char* usage = "drag TARGET|X,Y to X,Y [over SECONDS]";
+        if (!expect(3, 5, usage) || !targetOrPoint(0)) return false;
         if (arg(1).quoted || arg(1).text != "to") {
             why = "expected 'to', got '" + ScriptLexer::Spell(arg(1)) + "'";
             return false;
@@ -465,13 +465,13 @@ bool ScriptDriver::Execute(const Command& cmd, DriverHost& host, std::ostream& o
             return true;
         }
         case Kind::Drag: {
-            Rect rect;
-            if (!Press(cmd, host, rect, reason)) return false;
-            Vec2 from = rect.Center(), to = host.CanvasToScreen(cmd.point);
+            Vec2 from;
+            if (!Spot(cmd, host, from, reason)) return false;
+            Vec2 to = host.CanvasToScreen(cmd.point);
             Input::Queue(E::PointerDown, from);
             host.StepFrame();
-            out << "drag " << cmd.target.text() << " to " << Num(cmd.point.x) << "," << Num(cmd.point.y)
-                << " → press reached " << Reached(host) << "\n";
+            out << "drag " << (cmd.atPoint ? Num(cmd.at.x) + "," + Num(cmd.at.y) : cmd.target.text()) << " to "
+                << Num(cmd.point.x) << "," << Num(cmd.point.y) << " → press reached " << Reached(host) << "\n";
             const int n = FramesFor(host, cmd.seconds);
             for (int k = 1; k <= n; ++k) {
                 Input::Queue(E::PointerMove, Vec2::Lerp(from, to, static_cast<float>(k) / n));

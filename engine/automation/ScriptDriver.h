@@ -8,7 +8,8 @@
 //   wait-until CHECK [within S]   checked before each frame; fails after S s (10) of frames
 //   tap TARGET|X,Y                press at the centre (or the canvas point), release on the next frame
 //   hold TARGET SECONDS           press, keep still, release
-//   drag TARGET to X,Y [over S]   press, one move a frame in a line to canvas point X,Y (0.5 s), release
+//   drag TARGET|X,Y to X,Y [over S]   press (on the target, or at a canvas point), one move a frame
+//                                 in a line to canvas point X,Y (0.5 s), release
 //   circle TARGET [over S]        press at centre + radius, one turn a second around the centre (1 s), release
 //   press TARGET|X,Y              a finger goes down there and stays (one frame)
 //   move-to TARGET|X,Y [over S]   the finger that is down moves there in a line, a move a frame (0.5 s)

@@ -113,6 +113,7 @@ tap "Canvas/Menu/Play"
 hold #Play 1
 drag #Play to 360,640
 drag #Play to 360,640 over 1.5
+drag 10,20 to 360,640 over 0.5
 circle #Play
 circle #Play over 2
 key back
@@ -130,7 +131,7 @@ dump #Menu
 )",
                         error))
         << error;
-    EXPECT_EQ(d.CommandCount(), 23u);
+    EXPECT_EQ(d.CommandCount(), 24u);
     EXPECT_FALSE(d.LoadFile("/nonexistent/script.txt", error));
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
 }
@@ -240,11 +241,15 @@ TEST(AutomationRun, APressReachesWhatIsOnTopNotTheTarget) {
 TEST(AutomationRun, HoldDragAndCircleMoveTheFingerFrameByFrame) {
     DriverWorld w;
     std::string out;
-    ASSERT_EQ(w.Run("hold #Play 0.5\ndrag #Play to 400,400 over 0.25\ncircle #Play over 0.5", &out), 0);
+    ASSERT_EQ(w.Run("hold #Play 0.5\ndrag #Play to 400,400 over 0.25\ncircle #Play over 0.5\n"
+                    "drag 100,200 to 400,400 over 0.25",
+                    &out),
+              0);
     EXPECT_EQ(out,
               "hold #Play for 0.5 s → press reached Canvas/Menu/Play\n"
               "drag #Play to 400,400 → press reached Canvas/Menu/Play\n"
-              "circle #Play → press reached Canvas/Menu/Play\n");
+              "circle #Play → press reached Canvas/Menu/Play\n"
+              "drag 100,200 to 400,400 → press reached nothing\n");
     const Vec2 centre{200, 140};
     std::vector<std::vector<AutoInput::Event>> gestures(1);
     for (auto& e : w.input->events) {
@@ -252,7 +257,7 @@ TEST(AutomationRun, HoldDragAndCircleMoveTheFingerFrameByFrame) {
         if (e.kind == 'u') gestures.emplace_back();
     }
     gestures.pop_back();
-    ASSERT_EQ(gestures.size(), 3u);
+    ASSERT_EQ(gestures.size(), 4u);
 
     // hold: down, still for 30 frames, up where it went down.
     const auto& hold = gestures[0];
@@ -282,6 +287,12 @@ TEST(AutomationRun, HoldDragAndCircleMoveTheFingerFrameByFrame) {
     EXPECT_NEAR(circle[15].pos.x, 200, 1e-3);  // a quarter turn after 15 frames
     EXPECT_NEAR(circle[30].pos.x, 100, 1e-3);  // half a turn after 30
     EXPECT_EQ(circle[31].pos, circle[30].pos);
+
+    // a drag from a canvas point: canvas (100,200) is screen (75,150).
+    const auto& fromPoint = gestures[3];
+    ASSERT_EQ(fromPoint.size(), 17u);
+    EXPECT_EQ(fromPoint[0].pos, (Vec2{75, 150}));
+    EXPECT_EQ(fromPoint[16].pos, (Vec2{300, 300}));
 }
 
 TEST(AutomationRun, AFingerInStepsLetsOtherCommandsRunBetween) {
