@@ -150,16 +150,23 @@ void DrinkGallery::Commit(const Written& w) {
         dropped.push_back(ids.front());
         ids.erase(ids.begin());
     }
-    engine::Prefs::SetString(kListKey, Join(ids));
-    engine::Prefs::SetInt(kNextKey, w.id + 1);
-    engine::Prefs::Save();
-    // Only once the list no longer names them.
-    std::error_code ec;
-    for (int id : dropped) fs::remove(PathOf(id), ec);
+    {
+        engine::Prefs::Batch batch;  // the list and the next id, together
+        engine::Prefs::SetString(kListKey, Join(ids));
+        engine::Prefs::SetInt(kNextKey, w.id + 1);  // ids stay within kLargestId: no overflow
+    }
+    // Only once the list on disk no longer names them; while the store waits (a lock,
+    // a full disk) they stay, and a later save sweeps them.
+    if (engine::Prefs::Save()) {
+        std::error_code ec;
+        for (int id : dropped) fs::remove(PathOf(id), ec);
+    }
     engine::Log("DrinkGallery: picture " + std::to_string(w.id) + " saved (" + std::to_string(ids.size()) + " kept)");
 }
 
 void DrinkGallery::SweepStrays(const std::vector<int>& ids) {
+    // A list that has not reached the disk yet may still name what it no longer holds.
+    if (engine::Prefs::Store() && engine::Prefs::Store()->pendingCount() > 0) return;
     std::error_code ec;
     for (auto it = fs::directory_iterator(Folder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();

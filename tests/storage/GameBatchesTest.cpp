@@ -32,6 +32,9 @@ TEST(GameBatches, EachTapThatWritesAPairCommitsItOnce) {
          "expect pref SoundOn 0\nexpect pref MusicOn 1"},
         {"collecting the daily reward", "Intro", DailyRewardToday::Due,
          "wait-until scene HomeScene within 10\nwait 2.5", "tap @Collect", "expect pref LevelReward 1"},
+        {"a cup's picture in the gallery", "CupDecoration", DailyRewardToday::Collected,
+         "wait 3\ntap @ButtonNextMenu\nwait 1.5", "tap @ButtonNextMenu\nwait 1.5",
+         "expect pref DrinkGalleryCups \"1\"\nexpect pref DrinkGalleryNextId 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
