@@ -10,6 +10,10 @@ SMOOTHIE_PACKAGES=(
   python3 librsvg2-bin
 )
 
+# Only for tools/fuzz.sh, never part of ./run or ./test: clang with libFuzzer's
+# runtime, and the symbolizer that puts file and line into its stacks.
+SMOOTHIE_FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
+
 ensure_packages() {
   local missing=()
   local p
