@@ -374,11 +374,12 @@ TEST(CupSoak, AMinuteOfDraggingKeepsEveryStickerOnTheCup) {
         w.Frames(10);
     }
     EXPECT_EQ(holder->childCount(), 6);
+    // Canvas units, centred: the visible canvas is 720 x 1280.
     for (auto& s : holder->children()) {
         Vec3 p = s->transform()->position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
-        EXPECT_LT(std::fabs(p.x), 2000);
-        EXPECT_LT(std::fabs(p.y), 2000);
+        EXPECT_LE(std::fabs(p.x), 360) << s->name();
+        EXPECT_LE(std::fabs(p.y), 640) << s->name();
     }
 }
 

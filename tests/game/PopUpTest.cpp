@@ -134,6 +134,25 @@ TEST(FirstVisit, RatePromptWinsOverTheDailyRewardAndLaterVisitsOfferNothing) {
     auto* reward = PopUp("DailyReward")->GetComponent<Animator>();
     EXPECT_TRUE(reward->IsInState("Hidden")) << "never both on one visit";
     EXPECT_FALSE(MenuManager::bFirstLoadMainScene);
+    // A later visit in the same run, by the kitchen and its Home button: the reward
+    // is still due, yet neither offer comes and the reward is not even looked at.
+    ASSERT_TRUE(w.Script(R"(
+        key back
+        wait 2.1
+        tap @btnPlayClick
+        wait-until scene MixSmoothie within 4
+        wait 3.2
+        tap @ButtonHomeClicked
+        wait 0.6
+        tap @ButtonHomeYesClicked
+        wait-until scene HomeScene within 4
+        wait 2.5
+        expect inactive Canvas/PopUps/PopUpRate
+        expect field Canvas/PopUps/DailyReward Animator.currentState "Hidden"
+    )"));
+    EXPECT_EQ(MenuManager::activeMenu, "");
+    EXPECT_FALSE(Prefs::HasKey("LevelReward")) << "no reward test on a later visit";
+    EXPECT_EQ(Prefs::GetInt("appStartedNumber", -1), 0);
 }
 
 TEST(FirstVisit, AlreadyRatedNeverPromptsButTheRewardMayShow) {
