@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
 #include "game/decoration/Decoration.h"
 
 ENGINE_REGISTER(Stickers)
@@ -17,9 +18,10 @@ void Stickers::Bind(engine::ClassBuilder<Stickers>& b) {
 }
 
 namespace {
-// A uniform random point inside the unit circle.
+// A uniform random point inside the unit circle. Headless runs (scripts, tests) draw
+// the same points every time, so a scripted game places its stickers alike.
 engine::Vec2 InsideUnitCircle() {
-    static std::mt19937 rng{std::random_device{}()};
+    static std::mt19937 rng{engine::Application::isHeadless() ? 20261225u : std::random_device{}()};
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     float r = std::sqrt(u(rng));
     float a = u(rng) * 6.2831853f;
