@@ -1,5 +1,6 @@
 // Audio sources over the real mixer on SDL's dummy driver: the playing state
 // is checked by stepping frames, the audible side through the mixer channels.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,6 +59,9 @@ protected:
         s_defaultRoot = AudioSystem::ContentRoot();
         AudioSystem::SetContentRoot(s_root.string());
         ASSERT_TRUE(AudioSystem::Init(true)) << "the dummy driver opens a mixer";
+        // The mixer records a pause as the tick count it happened at, and a pause at
+        // tick 0 (a fast build's first test, within a millisecond of start) reads as none.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
     }
     static void TearDownTestSuite() {
         AudioSystem::Shutdown();
