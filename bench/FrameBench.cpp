@@ -60,6 +60,7 @@
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
+#include "bench/PlayBench.h"  // play at two sizes, whole games, processes: registered last
 
 // ---- allocation counter -----------------------------------------------------------------
 
@@ -640,6 +641,7 @@ void Register() {
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    RegisterPlayBenchmarks();
 }
 
 }  // namespace
