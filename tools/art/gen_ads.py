@@ -32,7 +32,6 @@ shapes, plum outline about 3% of the picture, one soft white highlight, only
 the SVG subset nanosvg draws, byte-identical output on every run.
 """
 
-import argparse
 import math
 import os
 import random
@@ -52,14 +51,7 @@ from gen_art import (  # noqa: E402
     star_points, clipped, wave_band, sparkle_d, outlined_strokes, face,
 )
 
-ART = []
-
-
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = g.registry()
 
 
 # --------------------------------------------------------------------------
@@ -655,10 +647,7 @@ def icon_privacy(d):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=g.DEFAULT_OUT, help="output folder (default content/art)")
-    args = ap.parse_args()
-    return 0 if g.write_docs(args.out, ART, 28) else 1
+    return g.run(__doc__, ART, 28)
 
 
 if __name__ == "__main__":

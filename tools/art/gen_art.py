@@ -591,14 +591,20 @@ def jar(x, base_y, w, h, lid, content, sw, fill_level=0.6, label=None):
 # Registry
 # --------------------------------------------------------------------------
 
-ART = []
+def registry():
+    """The list an art script draws, and its decorator: @art(name, w, h) adds a
+    drawing function for the picture `name` (w x h) to the list."""
+    found = []
+
+    def art(name, w, h):
+        def register(fn):
+            found.append((name, w, h, fn))
+            return fn
+        return register
+    return found, art
 
 
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = registry()
 
 
 # ==========================================================================
@@ -1911,11 +1917,16 @@ def write_docs(out, art, width=32):
     return ok
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def run(doc, art_list, width=32):
+    """The command line of an art script: --out DIR, then every picture drawn and written."""
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default content/art)")
     args = ap.parse_args()
-    return 0 if write_docs(args.out, ART) else 1
+    return 0 if write_docs(args.out, art_list, width) else 1
+
+
+def main():
+    return run(__doc__, ART)
 
 
 if __name__ == "__main__":

@@ -67,14 +67,7 @@ from gen_art import (  # noqa: E402
 
 OUT = os.path.join(g.DEFAULT_OUT, "cup")
 
-ART = []
-
-
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = g.registry()
 
 
 # --------------------------------------------------------------------------

@@ -56,14 +56,7 @@ MOLD_CAVITY = [(20, 34), (90, 34), (79, 112), (31, 112)]
 WATER_BOX = (19, 50, 72, 62)      # x, y, w, h of mold_water inside the mould picture
 MOLDS = (("pink", PINK, PINK_DARK), ("yellow", YELLOW, YELLOW_DARK), ("green", GREEN, GREEN_DARK))
 
-ART = []
-
-
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = g.registry()
 
 
 def line(d, colour, width, opacity=None):

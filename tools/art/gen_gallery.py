@@ -18,7 +18,6 @@ Usage:  python3 tools/art/gen_gallery.py [--out DIR]
 Same rules as gen_art.py, whose palette, SVG helpers and writer are shared.
 """
 
-import argparse
 import os
 import sys
 
@@ -32,14 +31,7 @@ from gen_art import (  # noqa: E402
     num, outline, circle, rect, path, place, rounded_poly_d, highlight,
 )
 
-ART = []
-
-
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = g.registry()
 
 
 CARD_W, CARD_H = 560, 720
@@ -106,10 +98,7 @@ def dot(doc):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=g.DEFAULT_OUT, help="output folder (default content/art)")
-    args = ap.parse_args()
-    return 0 if g.write_docs(args.out, ART, 24) else 1
+    return g.run(__doc__, ART, 24)
 
 
 if __name__ == "__main__":

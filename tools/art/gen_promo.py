@@ -28,7 +28,6 @@ highlight per object, only the SVG subset nanosvg draws, byte-identical
 output on every run.
 """
 
-import argparse
 import math
 import os
 import random
@@ -50,14 +49,7 @@ from gen_art import (  # noqa: E402
     clip_convex, clipped, wave_band, pill_points, face,
 )
 
-ART = []
-
-
-def art(name, w, h):
-    def register(fn):
-        ART.append((name, w, h, fn))
-        return fn
-    return register
+ART, art = g.registry()
 
 
 PW, PH = 720, 1280            # portrait
@@ -617,10 +609,7 @@ def lemonade_landscape(d):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=g.DEFAULT_OUT, help="output folder (default content/art)")
-    args = ap.parse_args()
-    return 0 if g.write_docs(args.out, ART, 28) else 1
+    return g.run(__doc__, ART, 28)
 
 
 if __name__ == "__main__":
