@@ -1,17 +1,22 @@
-// Sections: SQLite helpers, what a file holds, opening, degraded modes and
-// reconnecting, reads, writes and batches, flushing, closing.
+// Sections: SQLite helpers, what a file holds, connecting, the writer,
+// opening, degraded modes, reads, writes and batches, flushing, closing.
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <thread>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -81,7 +86,7 @@ std::string Text(sqlite3_stmt* st, int col) {
 }
 
 // Steps a prepared write once and makes it ready for the next use.
-int Run(sqlite3* db, sqlite3_stmt* st, std::string& why) {
+int StepOnce(sqlite3* db, sqlite3_stmt* st, std::string& why) {
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) why = ErrorOf(db);
     sqlite3_reset(st);
@@ -203,11 +208,382 @@ Outcome View(const std::string& name, int flags, int busyMs, std::map<std::strin
     sqlite3_close_v2(db);
     return o;
 }
+
 }  // namespace
 
-KeyValueStore::~KeyValueStore() { Close(); }
+// ---- connecting -------------------------------------------------------------------------
+
+namespace detail {
+// A connection open for writing. Ready once the table exists, the statements
+// are prepared and nothing waits for a lock; the writer makes it so.
+struct StoreConnection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    bool ready = false;
+
+    void Close() {
+        for (sqlite3_stmt** st : {&put, &del, &delAll}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        ready = false;
+    }
+};
+}  // namespace detail
+
+namespace {
+using Connection = detail::StoreConnection;
+
+Outcome Precheck(const std::string& path) {
+    bool exists = Exists(path);
+    // A log without its database belongs to a lost file; it must not be replayed into a new one.
+    if (!exists && (Exists(path + "-wal") || Exists(path + "-shm")))
+        return {Outcome::Bad, "a write-ahead log without its database", 0};
+    struct stat st{};
+    if (exists && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {Outcome::Bad, "not a regular file", 0};
+    return {};
+}
+
+// Opens the file for writing and loads its values, writing nothing: fresh is
+// set when it holds no table yet (the writer makes it). An existing file is
+// first looked at through a read-only connection, so that a bad file (and any
+// log beside it) is moved aside exactly as it was found.
+Outcome Connect(const std::string& path, int busyMs, Connection& c, KeyValueStore::Values& loaded, bool& fresh) {
+    loaded.clear();
+    fresh = false;
+    if (Exists(path))
+        if (Outcome o = View(path, SQLITE_OPEN_READONLY, busyMs, nullptr); !o.ok()) return o;
+    int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc, ErrorOf(c.db));
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, busyMs);
+    if (sqlite3_db_readonly(c.db, "main") == 1)
+        return {Outcome::Passing, "the file cannot be written", SQLITE_READONLY};
+    std::string why;
+    if ((rc = Query(c.db, "PRAGMA synchronous=FULL", why, [](sqlite3_stmt*) {})) != SQLITE_OK) return Failed(rc, why);
+    Outcome o = Inspect(c.db, fresh);
+    if (!o.ok() || fresh) return o;
+    // A file of ours is in WAL mode already; asking costs no write.
+    std::string mode;
+    rc = Query(c.db, "PRAGMA journal_mode=WAL", why, [&](sqlite3_stmt* st) { mode = Text(st, 0); });
+    if (rc != SQLITE_OK) return Failed(rc, why);
+    if (mode != "wal") return {Outcome::Passing, "cannot use a write-ahead log (journal mode " + mode + ")", 0};
+    return LoadAll(c.db, loaded);
+}
+
+Outcome CreateSchema(sqlite3* db) {
+    std::string why, mode;
+    int rc = Query(db, "PRAGMA journal_mode=WAL", why, [&](sqlite3_stmt* st) { mode = Text(st, 0); });
+    if (rc != SQLITE_OK) return {Outcome::Passing, why, rc};
+    if (mode != "wal") return {Outcome::Passing, "cannot use a write-ahead log (journal mode " + mode + ")", 0};
+    std::string sql = "BEGIN IMMEDIATE;"
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                      " type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;"
+                      "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+                      "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+                      "COMMIT;";
+    char* msg = nullptr;
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc == SQLITE_OK) return {};
+    why = msg ? msg : ErrorOf(db);
+    sqlite3_free(msg);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {Outcome::Passing, why, rc};  // a fresh file that cannot be written yet is not a bad one
+}
+
+// Makes c ready: the table of a fresh file (unless another process made it
+// meanwhile), the statements, busy timeout 0.
+Outcome MakeReady(Connection& c, bool fresh) {
+    if (fresh) {
+        bool empty = false;
+        Outcome o = Inspect(c.db, empty);
+        if (!o.ok()) return {Outcome::Passing, o.why, o.code};
+        if (empty)
+            if (o = CreateSchema(c.db); !o.ok()) return o;
+    }
+    struct {
+        sqlite3_stmt** st;
+        const char* sql;
+    } list[] = {
+        {&c.put, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                 " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&c.del, "DELETE FROM prefs WHERE key = ?1"},
+        {&c.delAll, "DELETE FROM prefs"},
+    };
+    for (auto& s : list)
+        if (int rc = sqlite3_prepare_v3(c.db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr); rc != SQLITE_OK)
+            return Failed(rc, ErrorOf(c.db));
+    sqlite3_busy_timeout(c.db, 0);  // from here on nothing waits for a lock
+    c.ready = true;
+    return {};
+}
+
+// Moves a bad file and its log aside. line is what to log as an error either
+// way; aside is where it went.
+bool MoveAside(const std::string& path, const std::string& why, std::string& aside, std::string& line) {
+    std::string base = path + ".corrupt-" + Timestamp();
+    aside = base;
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
+        aside = base + "-" + std::to_string(n);
+    std::string moveWhy;
+    if (Exists(path) && std::rename(path.c_str(), aside.c_str()) != 0) moveWhy = std::strerror(errno);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string from = path + suffix;
+        // A stale log must not be replayed into the fresh store.
+        if (moveWhy.empty() && Exists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
+            moveWhy = from + ": " + std::strerror(errno);
+    }
+    if (!moveWhy.empty()) {
+        line = "key-value store " + path + " cannot be used (" + why + ") and could not be moved aside (" + moveWhy +
+               ")";
+        aside.clear();
+        return false;
+    }
+    line = "Key-value store " + path + " cannot be used (" + why + "); moved it aside to " + aside +
+           " and started a fresh store";
+    return true;
+}
+
+// Distinct keys in any of the change sets, and one for a DeleteAll in any of them.
+size_t CountChanges(std::initializer_list<const KeyValueStore::Changes*> sets) {
+    std::set<std::string> keys;
+    bool clear = false;
+    for (const auto* c : sets) {
+        clear |= c->clear;
+        for (const auto& [key, value] : c->keys) keys.insert(key);
+    }
+    return keys.size() + (clear ? 1 : 0);
+}
+}  // namespace
+
+// ---- the writer -------------------------------------------------------------------------
+
+namespace detail {
+
+// The writer thread's side of a store. The fields above the mutex are the
+// writer's alone once it runs; those below it are shared and guarded by it,
+// except saved and news (atomics). The writer never holds the mutex while it
+// works on the file.
+struct StoreWriter {
+    using Changes = KeyValueStore::Changes;
+    using Ticket = KeyValueStore::Ticket;
+
+    std::string path;
+    Connection conn;        // no db while the file could not be had for writing
+    bool fresh = false;     // the file holds no table yet
+    bool readFile = false;  // MemoryOnly: keep trying while nothing waits, to read the file
+    bool troubled = false;  // changes wait and the warning line is out
+    int troubleCode = 0;    // the SQLite result code the warning named
+    Clock::time_point nextRetry{};
+
+    std::mutex m;
+    std::condition_variable wake;  // the writer waits on it for work
+    std::condition_variable done;  // the main thread waits on it for a try or the end
+    Changes queued;                // handed over, not tried yet (or tried and failed)
+    Ticket queuedTicket = 0;       // the latest ticket among them
+    Changes inFlight;              // being committed; the writer reads it without the mutex
+    bool tryNow = false, fold = false, stop = false, finished = false;
+    std::uint64_t started = 0, ended = 0;  // tries begun and finished
+    std::string lastWhy;                   // why the last try failed
+    // For the main thread to take in (news says there is some).
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::optional<KeyValueStore::Values> reloaded;  // the file's values, read on getting write access
+    std::string movedAside;
+    std::atomic<Ticket> saved{0};
+    std::atomic<bool> news{false};
+
+    void Run();
+
+private:
+    bool HasWork() const;
+    bool Due() const;
+    void Try(std::unique_lock<std::mutex>& lock, int busyMs);
+    Outcome Attempt(int busyMs, bool wantFold, std::optional<KeyValueStore::Values>& loaded, std::string& aside,
+                    std::vector<std::pair<LogLevel, std::string>>& notes);
+    Outcome Reconnect(int busyMs, KeyValueStore::Values& loaded, std::string& aside,
+                      std::vector<std::pair<LogLevel, std::string>>& notes);
+    Outcome Commit();
+    void NoteTrouble(const Outcome& why);
+    void NoteRecovered();
+    void Tell(LogLevel level, std::string line) {
+        lines.emplace_back(level, std::move(line));
+        news = true;
+    }
+};
+
+void StoreWriter::Run() {
+    std::unique_lock lock(m);
+    while (!stop) {
+        if (Due())
+            Try(lock, 0);
+        else if (troubled && HasWork())
+            wake.wait_until(lock, nextRetry);
+        else
+            wake.wait(lock);
+    }
+    // The last try may wait a little for a lock; nothing else does.
+    if (!queued.empty()) Try(lock, KeyValueStore::kCloseWaitMs);
+    lock.unlock();
+    conn.Close();  // the last connection to close folds the log into the file
+    lock.lock();
+    finished = true;
+    done.notify_all();
+}
+
+bool StoreWriter::HasWork() const { return !queued.empty() || fold || (!conn.db && readFile); }
+
+// At once while all goes well, at the retry pace while changes wait, and whenever asked.
+bool StoreWriter::Due() const { return tryNow || (HasWork() && (!troubled || Clock::now() >= nextRetry)); }
+
+// One try at everything queued, in one transaction. On failure nothing of it
+// is applied and it goes back under what was queued meanwhile.
+void StoreWriter::Try(std::unique_lock<std::mutex>& lock, int busyMs) {
+    ++started;
+    tryNow = false;
+    bool wantFold = std::exchange(fold, false);
+    inFlight = std::exchange(queued, {});
+    Ticket ticket = queuedTicket;
+    lock.unlock();
+    std::optional<KeyValueStore::Values> loaded;
+    std::string aside;
+    std::vector<std::pair<LogLevel, std::string>> notes;
+    Outcome o = Attempt(busyMs, wantFold, loaded, aside, notes);
+    lock.lock();
+    for (auto& note : notes) Tell(note.first, std::move(note.second));
+    if (!aside.empty()) movedAside = aside;
+    if (loaded) {
+        reloaded = std::move(loaded);
+        news = true;
+    }
+    if (o.ok()) {
+        inFlight = {};
+        if (ticket > saved) saved = ticket;
+        NoteRecovered();
+    } else {
+        inFlight.Then(std::move(queued));
+        queued = std::exchange(inFlight, {});
+        NoteTrouble(o);  // a fold asked for is dropped: the next Save asks again
+    }
+    ++ended;
+    done.notify_all();
+}
+
+Outcome StoreWriter::Attempt(int busyMs, bool wantFold, std::optional<KeyValueStore::Values>& loaded,
+                             std::string& aside, std::vector<std::pair<LogLevel, std::string>>& notes) {
+    if (!conn.db) {
+        KeyValueStore::Values values;
+        if (Outcome o = Reconnect(busyMs, values, aside, notes); !o.ok()) return o;
+        loaded = std::move(values);
+    }
+    if (!conn.ready)
+        if (Outcome o = MakeReady(conn, fresh); !o.ok()) return o;
+    fresh = false;
+    sqlite3_busy_timeout(conn.db, busyMs);
+    Outcome o = inFlight.empty() ? Outcome{} : Commit();
+    // Folding the log in is a courtesy: the values are durable in the log, so a
+    // checkpoint that cannot run now (busy, full) is not reported.
+    if (o.ok() && wantFold) sqlite3_wal_checkpoint_v2(conn.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return o;
+}
+
+// From a degraded mode: opens the file for writing and reads its values. A
+// file found bad now is moved aside and a fresh one started.
+Outcome StoreWriter::Reconnect(int busyMs, KeyValueStore::Values& loaded, std::string& aside,
+                               std::vector<std::pair<LogLevel, std::string>>& notes) {
+    Outcome o = Precheck(path);
+    if (o.ok()) o = Connect(path, busyMs, conn, loaded, fresh);
+    if (o.kind == Outcome::Bad) {
+        conn.Close();
+        std::string line;
+        bool moved = MoveAside(path, o.why, aside, line);
+        notes.emplace_back(LogLevel::Error, line);
+        if (!moved) return {Outcome::Passing, line, 0};
+        o = Connect(path, busyMs, conn, loaded, fresh);
+    }
+    if (!o.ok()) conn.Close();
+    return o;
+}
+
+Outcome StoreWriter::Commit() {
+    sqlite3* db = conn.db;
+    std::string why;
+    auto fail = [&](int rc) {
+        if (why.empty()) why = ErrorOf(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Outcome{Outcome::Passing, why, rc};
+    };
+    if (int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (inFlight.clear)
+        if (int rc = StepOnce(db, conn.delAll, why); rc != SQLITE_OK) return fail(rc);
+    for (const auto& [key, value] : inFlight.keys) {
+        sqlite3_stmt* st = value ? conn.put : conn.del;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            sqlite3_bind_int(st, 2, static_cast<int>(value->type));
+            if (value->type == KeyValueStore::Type::Int) sqlite3_bind_int(st, 3, value->i);
+            if (value->type == KeyValueStore::Type::Float) sqlite3_bind_double(st, 3, value->f);
+            if (value->type == KeyValueStore::Type::String)
+                sqlite3_bind_text(st, 3, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
+        }
+        if (int rc = StepOnce(db, st, why); rc != SQLITE_OK) return fail(rc);
+    }
+    if (int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    return {};
+}
+
+// One line when changes start to wait, another only if the reason changes.
+void StoreWriter::NoteTrouble(const Outcome& why) {
+    nextRetry = NextRetry();
+    lastWhy = why.why;
+    if (troubled && (why.code & 0xff) == (troubleCode & 0xff)) return;
+    troubled = true;
+    troubleCode = why.code;
+    Tell(LogLevel::Warning, "Key-value store " + path + " cannot be written now (" + why.why + "); " +
+                                std::to_string(CountChanges({&queued})) + " change(s) are kept in memory and retried");
+}
+
+void StoreWriter::NoteRecovered() {
+    lastWhy.clear();
+    if (!troubled) return;
+    troubled = false;
+    troubleCode = 0;
+    Tell(LogLevel::Info, "Key-value store " + path + " can be written again; every change that waited is saved");
+}
+
+}  // namespace detail
+
+// ---- changes ----------------------------------------------------------------------------
+
+void KeyValueStore::Changes::Clear() {
+    keys.clear();
+    clear = true;
+}
+
+void KeyValueStore::Changes::Then(Changes&& later) {
+    if (later.clear) {
+        *this = std::move(later);
+        return;
+    }
+    for (auto& [key, value] : later.keys) keys.insert_or_assign(key, std::move(value));
+}
+
+void KeyValueStore::Changes::ApplyTo(Values& values) const {
+    if (clear) values.clear();
+    for (const auto& [key, value] : keys)
+        if (value)
+            values[key] = *value;
+        else
+            values.erase(key);
+}
 
 // ---- opening ----------------------------------------------------------------------------
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() { Close(); }
 
 bool KeyValueStore::Open(const std::string& path, std::string& error) {
     Close();
@@ -219,139 +595,60 @@ bool KeyValueStore::Open(const std::string& path, std::string& error) {
         m_path.clear();
         return false;
     }
+    Connection conn;
     Values loaded;
-    Outcome o = Precheck();
+    bool fresh = false;
+    Outcome o = Precheck(path);
     for (int attempt = 1; o.ok(); ++attempt) {
-        o = Connect(kOpenWaitMs, loaded);
+        o = Connect(path, kOpenWaitMs, conn, loaded, fresh);
         if (o.kind != Outcome::Passing || attempt == kOpenAttempts) break;
-        CloseDb();
+        conn.Close();
         std::this_thread::sleep_for(std::chrono::milliseconds(kOpenWaitMs));
         o = {};  // a passing condition is tried again
     }
     if (o.kind == Outcome::Bad) {
-        CloseDb();
-        if (!MoveAside(o.why, error)) {
+        conn.Close();
+        std::string aside, line;
+        bool moved = MoveAside(path, o.why, aside, line);
+        LogError(line);
+        if (!moved) {
+            error = line;
             m_path.clear();
             return false;
         }
-        o = Connect(kOpenWaitMs, loaded);
+        m_movedAside = aside;
+        o = Connect(path, kOpenWaitMs, conn, loaded, fresh);
     }
     if (!o.ok()) {
-        CloseDb();
+        conn.Close();
         EnterDegraded(o);
         return true;
     }
     m_values = std::move(loaded);
     m_mode = Mode::ReadWrite;
+    StartWriter(&conn, fresh, nullptr);
     return true;
 }
 
-Outcome KeyValueStore::Precheck() const {
-    bool exists = Exists(m_path);
-    // A log without its database belongs to a lost file; it must not be replayed into a new one.
-    if (!exists && (Exists(m_path + "-wal") || Exists(m_path + "-shm")))
-        return {Outcome::Bad, "a write-ahead log without its database", 0};
-    struct stat st{};
-    if (exists && stat(m_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return {Outcome::Bad, "not a regular file", 0};
-    return {};
-}
-
-// Opens the file for writing and loads its values. An existing file is first
-// looked at through a read-only connection, so that a bad file (and any log
-// beside it) is moved aside exactly as it was found.
-Outcome KeyValueStore::Connect(int busyMs, Values& loaded) {
-    if (Exists(m_path))
-        if (Outcome o = View(m_path, SQLITE_OPEN_READONLY, busyMs, nullptr); !o.ok()) return o;
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Failed(rc, ErrorOf(m_db));
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, busyMs);
-    if (sqlite3_db_readonly(m_db, "main") == 1)
-        return {Outcome::Passing, "the file cannot be written", SQLITE_READONLY};
-
-    std::string why, mode;
-    rc = Query(m_db, "PRAGMA journal_mode=WAL", why, [&](sqlite3_stmt* st) { mode = Text(st, 0); });
-    if (rc != SQLITE_OK) return Failed(rc, why);
-    if (mode != "wal") return {Outcome::Passing, "cannot use a write-ahead log (journal mode " + mode + ")", 0};
-    if ((rc = Query(m_db, "PRAGMA synchronous=FULL", why, [](sqlite3_stmt*) {})) != SQLITE_OK) return Failed(rc, why);
-    bool empty = false;
-    Outcome o = Inspect(m_db, empty);
-    if (o.ok() && empty) o = CreateSchema();
-    if (o.ok()) o = Prepare();
-    if (o.ok()) o = LoadAll(m_db, loaded);
-    if (o.ok()) sqlite3_busy_timeout(m_db, 0);  // from here on nothing waits for a lock
-    return o;
-}
-
-Outcome KeyValueStore::CreateSchema() {
-    // A new (empty) file: create the table, all in one transaction.
-    std::string sql = "BEGIN IMMEDIATE;"
-                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
-                      " type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;"
-                      "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                      "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                      "COMMIT;";
-    char* msg = nullptr;
-    int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
-    if (rc == SQLITE_OK) return {};
-    std::string why = msg ? msg : ErrorOf(m_db);
-    sqlite3_free(msg);
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {Outcome::Passing, why, rc};  // a fresh file that cannot be written yet is not a bad one
-}
-
-Outcome KeyValueStore::Prepare() {
-    struct {
-        sqlite3_stmt** st;
-        const char* sql;
-    } list[] = {
-        {&m_put, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-                 " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
-        {&m_deleteAll, "DELETE FROM prefs"},
-    };
-    for (auto& s : list)
-        if (int rc = sqlite3_prepare_v3(m_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr); rc != SQLITE_OK)
-            return Failed(rc, ErrorOf(m_db));
-    return {};
-}
-
-void KeyValueStore::CloseDb() {
-    for (sqlite3_stmt** st : {&m_put, &m_delete, &m_deleteAll}) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
+void KeyValueStore::StartWriter(detail::StoreConnection* connection, bool fresh, const Outcome* trouble) {
+    auto w = std::make_shared<detail::StoreWriter>();
+    w->path = m_path;
+    if (connection) w->conn = *connection;
+    w->fresh = fresh;
+    w->saved = m_written;  // every ticket before this Open is settled (Close said what was lost)
+    w->queuedTicket = m_written;
+    if (trouble) {
+        w->troubled = true;
+        w->troubleCode = trouble->code;
+        w->lastWhy = trouble->why;
+        w->nextRetry = NextRetry();
+        w->readFile = m_mode == Mode::MemoryOnly;
     }
-    if (m_db) sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_writer = w;
+    m_thread = std::thread([w] { w->Run(); });
 }
 
-bool KeyValueStore::MoveAside(const std::string& why, std::string& error) {
-    std::string base = m_path + ".corrupt-" + Timestamp();
-    std::string aside = base;
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
-        aside = base + "-" + std::to_string(n);
-    std::string moveWhy;
-    if (Exists(m_path) && std::rename(m_path.c_str(), aside.c_str()) != 0) moveWhy = std::strerror(errno);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::string from = m_path + suffix;
-        // A stale log must not be replayed into the fresh store.
-        if (moveWhy.empty() && Exists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
-            moveWhy = from + ": " + std::strerror(errno);
-    }
-    if (!moveWhy.empty()) {
-        error = "key-value store " + m_path + " cannot be used (" + why + ") and could not be moved aside (" +
-                moveWhy + ")";
-        LogError(error);
-        return false;
-    }
-    m_movedAside = aside;
-    LogError("Key-value store " + m_path + " cannot be used (" + why + "); moved it aside to " + aside +
-             " and started a fresh store");
-    return true;
-}
-
-// ---- degraded modes and reconnecting ----------------------------------------------------
+// ---- degraded modes ---------------------------------------------------------------------
 
 // The file could not be opened for writing: read what can be read of it,
 // without changing anything, and say once what that means for this run.
@@ -364,6 +661,7 @@ void KeyValueStore::EnterDegraded(const Outcome& why) {
         view = View(ImmutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, &loaded);
     m_mode = view.ok() ? Mode::ReadOnly : Mode::MemoryOnly;
     m_values = view.ok() ? std::move(loaded) : Values{};
+    m_overlay = {};
 
     bool folderWritable = MayWrite(FolderOf(m_path)) && (!exists || MayWrite(m_path));
     std::string line = "Key-value store " + m_path;
@@ -376,37 +674,7 @@ void KeyValueStore::EnterDegraded(const Outcome& why) {
     line += folderWritable ? "; changes are kept in memory and saved once it can be written; nothing was moved aside"
                            : "; progress will not be saved";
     LogWarning(line);
-    m_troubled = true;
-    m_troubleCode = why.code;
-    m_nextRetry = NextRetry();
-}
-
-// From a degraded mode: opens the file for writing and takes its values, with
-// the changes made meanwhile on top. A file found bad now is moved aside.
-Outcome KeyValueStore::Reconnect(int busyMs) {
-    Values loaded;
-    Outcome o = Precheck();
-    if (o.ok()) o = Connect(busyMs, loaded);
-    if (o.kind == Outcome::Bad) {
-        CloseDb();
-        std::string error;
-        if (!MoveAside(o.why, error)) return {Outcome::Passing, error, 0};
-        loaded.clear();
-        o = Connect(busyMs, loaded);
-    }
-    if (!o.ok()) {
-        CloseDb();
-        return o;
-    }
-    if (m_pendingClear) loaded.clear();
-    for (const auto& [key, value] : m_pending)
-        if (value)
-            loaded[key] = *value;
-        else
-            loaded.erase(key);
-    m_values = std::move(loaded);
-    m_mode = Mode::ReadWrite;
-    return o;
+    StartWriter(nullptr, false, &why);
 }
 
 // ---- reads ------------------------------------------------------------------------------
@@ -449,8 +717,15 @@ bool KeyValueStore::Change(const std::string& key, std::optional<Value> value) {
         m_values[key] = *value;
     else
         m_values.erase(key);
-    m_pending[key] = std::move(value);
-    return m_batchDepth == 0 && FlushDue() && Flush();
+    if (m_mode != Mode::ReadWrite) m_overlay.Put(key, value);
+    if (m_batchDepth > 0) {
+        m_batch.Put(key, std::move(value));
+    } else {
+        Changes one;
+        one.Put(key, std::move(value));
+        HandOver(std::move(one));
+    }
+    return true;
 }
 
 bool KeyValueStore::SetInt(const std::string& key, int value) { return Change(key, Value{Type::Int, value, 0, {}}); }
@@ -471,9 +746,26 @@ bool KeyValueStore::DeleteAll() {
         return false;
     }
     m_values.clear();
-    m_pending.clear();
-    m_pendingClear = true;
-    return m_batchDepth == 0 && FlushDue() && Flush();
+    if (m_mode != Mode::ReadWrite) m_overlay.Clear();
+    if (m_batchDepth > 0) {
+        m_batch.Clear();
+    } else {
+        Changes all;
+        all.Clear();
+        HandOver(std::move(all));
+    }
+    return true;
+}
+
+// The only place changes go to the writer: whole, and numbered in order.
+void KeyValueStore::HandOver(Changes&& changes) {
+    detail::StoreWriter& w = *m_writer;
+    {
+        std::lock_guard lock(w.m);
+        w.queued.Then(std::move(changes));
+        w.queuedTicket = ++m_written;
+    }
+    w.wake.notify_one();
 }
 
 KeyValueStore::Batch::Batch(KeyValueStore& store) : m_store(&store) { store.BeginBatch(); }
@@ -486,120 +778,118 @@ bool KeyValueStore::Batch::Commit() {
 
 bool KeyValueStore::EndBatch() {
     if (m_batchDepth == 0 || --m_batchDepth > 0 || m_mode == Mode::Closed) return false;
-    if (pendingCount() == 0) return true;
-    return FlushDue() && Flush();
+    if (!m_batch.empty()) HandOver(std::exchange(m_batch, {}));
+    return true;
 }
+
+size_t KeyValueStore::pendingCount() const {
+    if (!m_writer) return 0;
+    std::lock_guard lock(m_writer->m);
+    return CountChanges({&m_batch, &m_writer->queued, &m_writer->inFlight});
+}
+
+KeyValueStore::Ticket KeyValueStore::saved() const { return m_writer ? m_writer->saved.load() : m_written; }
 
 // ---- flushing ---------------------------------------------------------------------------
 
-// All pending changes in one transaction; on failure nothing of it is applied
-// and the changes stay pending.
-bool KeyValueStore::Commit(std::string& why, int& code) {
-    auto fail = [&](int rc) {
-        code = rc;
-        if (why.empty()) why = ErrorOf(m_db);
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    };
-    why.clear();
-    if (int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    if (m_pendingClear)
-        if (int rc = Run(m_db, m_deleteAll, why); rc != SQLITE_OK) return fail(rc);
-    for (const auto& [key, value] : m_pending) {
-        sqlite3_stmt* st = value ? m_put : m_delete;
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value) {
-            sqlite3_bind_int(st, 2, static_cast<int>(value->type));
-            if (value->type == Type::Int) sqlite3_bind_int(st, 3, value->i);
-            if (value->type == Type::Float) sqlite3_bind_double(st, 3, value->f);
-            if (value->type == Type::String)
-                sqlite3_bind_text(st, 3, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
-        }
-        if (int rc = Run(m_db, st, why); rc != SQLITE_OK) return fail(rc);
-    }
-    if (int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    m_pending.clear();
-    m_pendingClear = false;
-    return true;
-}
+bool KeyValueStore::Flush(int waitMs) { return Request(false, waitMs); }
 
-bool KeyValueStore::FlushDue() const { return !m_troubled || Clock::now() >= m_nextRetry; }
+bool KeyValueStore::Save(int waitMs) { return Request(true, waitMs); }
 
-bool KeyValueStore::Flush() {
+bool KeyValueStore::Request(bool fold, int waitMs) {
     if (m_mode == Mode::Closed) return false;
     if (m_batchDepth > 0) return pendingCount() == 0;
-    if (m_mode != Mode::ReadWrite)
-        if (Outcome o = Reconnect(0); !o.ok()) {
-            NoteTrouble(o.why, o.code);
-            return false;
+    const Ticket target = m_written;
+    detail::StoreWriter& w = *m_writer;
+    {
+        std::unique_lock lock(w.m);
+        const std::uint64_t startedBefore = w.started;
+        if (w.saved < target || m_mode != Mode::ReadWrite || fold) {
+            w.tryNow = true;
+            w.fold |= fold;
+            w.wake.notify_one();
         }
-    std::string why;
-    int code = 0;
-    if (pendingCount() > 0 && !Commit(why, code)) {
-        NoteTrouble(why, code);
-        return false;
+        if (waitMs > 0)
+            w.done.wait_for(lock, std::chrono::milliseconds(waitMs),
+                            [&] { return w.saved >= target || w.ended > startedBefore || w.finished; });
     }
-    NoteRecovered();
-    return true;
-}
-
-bool KeyValueStore::Save() {
-    if (!Flush()) return false;
-    // Folding the log in is a courtesy: the values are durable in the log, so
-    // a checkpoint that cannot run now (busy, full) is not reported.
-    if (m_db) sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return true;
+    TakeNews();
+    return IsSaved(target);
 }
 
 void KeyValueStore::Poll() {
-    if (m_mode == Mode::Closed || m_batchDepth > 0) return;
-    if (pendingCount() == 0 && m_mode != Mode::MemoryOnly) return;
-    if (Clock::now() < m_nextRetry) return;
-    Flush();
+    if (m_writer && m_writer->news) TakeNews();
 }
 
-// One line when changes start to wait, another only if the reason changes.
-void KeyValueStore::NoteTrouble(const std::string& why, int code) {
-    m_nextRetry = NextRetry();
-    if (m_troubled && (code & 0xff) == (m_troubleCode & 0xff)) return;
-    m_troubled = true;
-    m_troubleCode = code;
-    LogWarning("Key-value store " + m_path + " cannot be written now (" + why + "); " + std::to_string(pendingCount()) +
-               " change(s) are kept in memory and retried");
-}
-
-void KeyValueStore::NoteRecovered() {
-    if (!m_troubled) return;
-    m_troubled = false;
-    m_troubleCode = 0;
-    Log("Key-value store " + m_path + " can be written again; every change that waited is saved");
+// What the writer has to tell: its lines, and the file's values once it got
+// write access (this process's changes go on top of them).
+void KeyValueStore::TakeNews() {
+    if (!m_writer || !m_writer->news.exchange(false)) return;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::optional<Values> reloaded;
+    std::string aside;
+    {
+        std::lock_guard lock(m_writer->m);
+        lines.swap(m_writer->lines);
+        reloaded.swap(m_writer->reloaded);
+        aside.swap(m_writer->movedAside);
+    }
+    for (const auto& [level, line] : lines) {
+        if (level == LogLevel::Error)
+            LogError(line);
+        else if (level == LogLevel::Warning)
+            LogWarning(line);
+        else
+            Log(line);
+    }
+    if (!aside.empty()) m_movedAside = aside;
+    if (reloaded) {
+        m_overlay.ApplyTo(*reloaded);
+        m_values = std::move(*reloaded);
+        m_overlay = {};
+        m_mode = Mode::ReadWrite;
+    }
 }
 
 // ---- closing ----------------------------------------------------------------------------
 
 void KeyValueStore::Close() {
-    if (m_mode != Mode::Closed && pendingCount() > 0) {
-        // The last attempt may wait a little for a lock; nothing else does.
-        m_batchDepth = 0;
-        Outcome o;
-        if (m_mode != Mode::ReadWrite) o = Reconnect(kCloseWaitMs);
-        if (o.ok()) {
-            sqlite3_busy_timeout(m_db, kCloseWaitMs);
-            Commit(o.why, o.code);
-        }
-        if (pendingCount() > 0)
-            LogError("Key-value store " + m_path + ": " + std::to_string(pendingCount()) +
-                     " change(s) could not be saved before closing (" + o.why + ") and are lost");
-        else
-            NoteRecovered();
+    if (m_mode == Mode::Closed) return Reset();
+    if (m_batchDepth > 0) {  // a batch still open at the end goes whole
+        m_batchDepth = 1;
+        EndBatch();
     }
-    CloseDb();
+    detail::StoreWriter& w = *m_writer;
+    bool finished = false;
+    std::string why;
+    {
+        std::unique_lock lock(w.m);
+        w.stop = true;
+        w.wake.notify_one();
+        finished = w.done.wait_for(lock, std::chrono::milliseconds(kCloseDrainMs), [&] { return w.finished; });
+        why = w.lastWhy;
+    }
+    TakeNews();
+    if (finished)
+        m_thread.join();
+    else
+        m_thread.detach();  // it holds its own share of the writer and ends on its own
+    if (size_t lost = pendingCount(); lost > 0) {
+        std::string what = finished ? "could not be saved before closing (" + why + ") and are lost"
+                                    : "were not on disk " + std::to_string(kCloseDrainMs) +
+                                          " ms after closing began (the disk is slow to answer); they are lost if "
+                                          "the process ends before its writer gets them there";
+        LogError("Key-value store " + m_path + ": " + std::to_string(lost) + " change(s) " + what);
+    }
+    Reset();
+}
+
+void KeyValueStore::Reset() {
+    m_writer.reset();
     m_values.clear();
-    m_pending.clear();
-    m_pendingClear = false;
+    m_batch = {};
+    m_overlay = {};
     m_batchDepth = 0;
-    m_troubled = false;
-    m_troubleCode = 0;
     m_mode = Mode::Closed;
     m_path.clear();
 }

@@ -136,6 +136,9 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() { return IsOpen() && State().store.Save(); }
+bool Prefs::Flush(int waitMs) { return IsOpen() && State().store.Flush(waitMs); }
+KeyValueStore::Ticket Prefs::Written() { return State().store.written(); }
+bool Prefs::IsSaved(KeyValueStore::Ticket ticket) { return IsOpen() && State().store.IsSaved(ticket); }
 
 void Prefs::Poll() {
     if (IsOpen()) State().store.Poll();

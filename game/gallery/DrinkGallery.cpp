@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kPrefix = "cup-";
 constexpr const char* kSuffix = ".png";
 constexpr int kMaxPictureSide = 4096;
+constexpr int kStoreWaitMs = 1000;  // the longest a headless Finish waits for the list to reach the disk
 
 // "cup-12.png" → 12; -1 for any other name.
 int IdOfName(const std::string& name) {
@@ -126,6 +127,7 @@ void DrinkGallery::Save(engine::PixelImage picture) {
 }
 
 bool DrinkGallery::Poll() {
+    RemoveDropped();
     if (!s_pending.valid()) return true;
     if (s_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     Commit(s_pending.get());
@@ -133,9 +135,21 @@ bool DrinkGallery::Poll() {
 }
 
 void DrinkGallery::Finish() {
-    if (!s_pending.valid()) return;
-    s_pending.wait();
-    Poll();
+    if (s_pending.valid()) {
+        s_pending.wait();
+        Poll();
+    }
+    if (engine::Application::isHeadless() && !engine::Prefs::IsSaved(s_listTicket)) {
+        engine::Prefs::Flush(kStoreWaitMs);
+        RemoveDropped();
+    }
+}
+
+void DrinkGallery::RemoveDropped() {
+    if (s_dropped.empty() || !engine::Prefs::IsSaved(s_listTicket)) return;
+    std::error_code ec;
+    for (int id : s_dropped) fs::remove(PathOf(id), ec);
+    s_dropped.clear();
 }
 
 void DrinkGallery::Commit(const Written& w) {
@@ -155,12 +169,13 @@ void DrinkGallery::Commit(const Written& w) {
         engine::Prefs::SetString(kListKey, Join(ids));
         engine::Prefs::SetInt(kNextKey, w.id + 1);  // ids stay within kLargestId: no overflow
     }
-    // Only once the list on disk no longer names them; while the store waits (a lock,
-    // a full disk) they stay, and a later save sweeps them.
-    if (engine::Prefs::Save()) {
-        std::error_code ec;
-        for (int id : dropped) fs::remove(PathOf(id), ec);
-    }
+    // Only once the list on disk no longer names them: the store's writer commits it
+    // moments later, and Poll removes them then; while the store waits (a lock, a
+    // full disk) they stay, and a later save sweeps them.
+    s_dropped.insert(s_dropped.end(), dropped.begin(), dropped.end());
+    s_listTicket = engine::Prefs::Written();
+    engine::Prefs::Save();
+    RemoveDropped();
     engine::Log("DrinkGallery: picture " + std::to_string(w.id) + " saved (" + std::to_string(ids.size()) + " kept)");
 }
 

@@ -7,9 +7,11 @@
 // picture: the picture is scaled, encoded and written (partial file, synced,
 // renamed) on a worker thread; only then does Poll, on the main thread, add
 // its entry to the store and drop the oldest beyond kKept, whose files go
-// last. A picture file without an entry (a crash before the commit) and a
-// leftover partial file are swept at the next save. A headless run waits for
-// the worker in the frame that saves, so scripted runs stay exact.
+// last, once the store says the list is on disk (Poll looks each frame). A
+// picture file without an entry (a crash before the commit, or a dropped one
+// whose removal never came) and a leftover partial file are swept at the next
+// save. A headless run waits for the worker and the store in the frame that
+// saves, so scripted runs stay exact.
 //
 // Reading never trusts the folder: Cups() lists only entries whose file is
 // there and is a PNG of a sane size; a picture that is missing or unreadable
@@ -21,6 +23,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/SavePng.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace engine {
 class GameObject;
@@ -53,10 +56,13 @@ public:
     static bool SaveCupPicture(engine::GameObject* cupGroup);
     // Starts saving a picture; a save still running is finished first.
     static void Save(engine::PixelImage picture);
-    // Commits a save whose file is written; call once a frame while one may
-    // run. True when nothing is pending any more.
+    // Commits a save whose file is written, and removes the pictures a list on
+    // disk dropped; call once a frame while one may run. True when no save is
+    // pending any more.
     static bool Poll();
-    // Waits for a running save and commits it (tests, and before reading).
+    // Waits for a running save and commits it (tests, and before reading); in a
+    // headless run also for the last list to reach the disk, at most a second,
+    // and removes the pictures it dropped.
     static void Finish();
 
 private:
@@ -67,5 +73,10 @@ private:
     };
     static void Commit(const Written& w);
     static void SweepStrays(const std::vector<int>& ids);
+    static void RemoveDropped();
     static inline std::future<Written> s_pending;
+    // The store's ticket of the last list written, and the pictures it dropped:
+    // they are removed once it is on disk.
+    static inline engine::KeyValueStore::Ticket s_listTicket = 0;
+    static inline std::vector<int> s_dropped;
 };

@@ -1,8 +1,9 @@
 // Values the game writes together reach the store in one transaction, seen in
-// the store's write-ahead log: one tap, one commit, so a kill cannot leave
-// one value of the pair written and the other not. A transaction that changes
-// nothing writes no frame, so each tap here changes both of its values (the
-// clock moves on an hour before it, for the reward's exit time).
+// the store's write-ahead log once its writer is done: one tap, one commit, so
+// a kill cannot leave one value of the pair written and the other not. A
+// transaction that changes nothing writes no frame, so each tap here changes
+// both of its values (the clock moves on an hour before it, for the reward's
+// exit time).
 #include <gtest/gtest.h>
 
 #include "../game/GameWorld.h"
@@ -43,8 +44,10 @@ TEST(GameBatches, EachTapThatWritesAPairCommitsItOnce) {
         const std::string wal = (w.dataDir() / Prefs::kFileName).string() + "-wal";
         const std::string exitTime = Prefs::GetString("VremeIzlaska");
         CalendarClock::Set(CalendarClock::Now() + 3600);
+        ASSERT_TRUE(Prefs::Flush(storetest::kWaitMs)) << "what came before the tap is in the log";
         const storetest::WalState before = storetest::ReadWal(wal);
         ASSERT_TRUE(w.Script(c.tap));
+        ASSERT_TRUE(Prefs::Flush(storetest::kWaitMs));
         EXPECT_EQ(storetest::CommitsBetween(before, storetest::ReadWal(wal)), 1);
         EXPECT_TRUE(w.Script(c.after));
         EXPECT_EQ(Prefs::Store()->pendingCount(), 0u);

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 using namespace engine;
+using storetest::kWaitMs;
 using storetest::ReadFile;
 using storetest::WriteFile;
 namespace fs = std::filesystem;
@@ -107,8 +109,9 @@ TEST_F(KeyValueStoreTest, DeleteKeyDeleteAllAndSave) {
     EXPECT_TRUE(s.DeleteKey("never-there"));
     EXPECT_FALSE(s.HasKey("b"));
     EXPECT_TRUE(s.HasKey("a"));
-    EXPECT_TRUE(s.Save());
-    EXPECT_TRUE(s.SetInt("d", 4)) << "the store keeps working after a checkpoint";
+    EXPECT_TRUE(s.Save(kWaitMs));
+    EXPECT_TRUE(s.SetInt("d", 4));
+    EXPECT_TRUE(s.Flush(kWaitMs)) << "the store keeps working after a checkpoint";
     EXPECT_TRUE(s.DeleteAll());
     for (const char* k : {"a", "c", "d"}) EXPECT_FALSE(s.HasKey(k)) << k;
     s.Close();
@@ -135,7 +138,7 @@ TEST_F(KeyValueStoreTest, KeysAndTextsWithSqlAreStoredLiterally) {
     EXPECT_FALSE(s.HasKey("x")) << "no condition was injected";
 }
 
-TEST_F(KeyValueStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfter) {
+TEST_F(KeyValueStoreTest, AWriteReportedSavedSurvivesAKillRightAfter) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -144,6 +147,7 @@ TEST_F(KeyValueStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfter) {
         if (!s.Open(file, error)) _exit(3);
         s.SetString("unlock", "video-paid");
         s.SetInt("coins", 42);
+        if (!s.Flush(kWaitMs)) _exit(5);
         kill(getpid(), SIGKILL);
         _exit(4);
     }
@@ -163,23 +167,28 @@ TEST_F(KeyValueStoreTest, ABatchIsOneTransactionHoweverItIsNested) {
     KeyValueStore s;
     OpenOk(s);
     ASSERT_TRUE(s.SetInt("before", 1));
+    ASSERT_TRUE(s.Flush(kWaitMs));
     const storetest::WalState start = storetest::ReadWal(file + "-wal");
+    const KeyValueStore::Ticket ticket = s.written();
     {
         KeyValueStore::Batch outer(s);
-        EXPECT_FALSE(s.SetInt("a", 1));
+        s.SetInt("a", 1);
         {
             KeyValueStore::Batch inner(s);
             s.SetInt("b", 2);
             s.DeleteKey("before");
             EXPECT_FALSE(inner.Commit()) << "an inner batch goes with the outer one";
         }
-        EXPECT_FALSE(s.Save()) << "nor does a save split the batch";
+        EXPECT_FALSE(s.Save(kWaitMs)) << "nor does a save split the batch";
         s.SetInt("c", 3);
         EXPECT_EQ(s.pendingCount(), 4u);
         EXPECT_EQ(s.GetInt("b"), 2) << "reads see the batch before it is committed";
+        EXPECT_EQ(s.written(), ticket) << "nothing of the batch went to the writer";
         EXPECT_EQ(storetest::CommitsBetween(start, storetest::ReadWal(file + "-wal")), 0);
         EXPECT_TRUE(outer.Commit());
     }
+    EXPECT_EQ(s.written(), ticket + 1) << "the batch went as one hand-over";
+    EXPECT_TRUE(s.Flush(kWaitMs));
     EXPECT_EQ(storetest::CommitsBetween(start, storetest::ReadWal(file + "-wal")), 1);
     s.Close();
     OpenOk(s);
@@ -243,9 +252,10 @@ TEST_F(KeyValueStoreTest, AKillBetweenTheWritesOfABatchLeavesNeither) {
     EXPECT_EQ(s.GetInt("MusicOn"), 1);
 }
 
-// 300 kills at random moments of a run of two-value batches: the next launch
-// always finds both values of one batch, never older than the last batch the
-// store said it had committed.
+// 300 kills at random moments of a run of two-value batches, made without
+// waiting, so that the kill finds batches queued, being committed and being
+// synced: the next launch always finds both values of one batch, never older
+// than the last batch the store said it had saved.
 TEST_F(KeyValueStoreTest, KillsWhileWritingBatchesLoseNothingAcknowledgedAndSplitNone) {
     std::mt19937 random(20240501);
     int lastAcknowledged = 0;
@@ -253,11 +263,19 @@ TEST_F(KeyValueStoreTest, KillsWhileWritingBatchesLoseNothingAcknowledgedAndSpli
         // Killed at a random moment after the round's first acknowledged batch.
         std::vector<int> acknowledged =
             RunUntilKilled(file, 1, random() % 8000, [](KeyValueStore& s, int fd) {
+                std::deque<std::pair<KeyValueStore::Ticket, int>> unsaved;  // batches handed over, by ticket
                 for (int i = s.GetInt("MusicOn") + 1;; ++i) {
-                    KeyValueStore::Batch batch(s);
-                    s.SetInt("SoundOn", i);
-                    s.SetInt("MusicOn", i);
-                    if (batch.Commit() && write(fd, &i, sizeof i) != sizeof i) _exit(5);
+                    {
+                        KeyValueStore::Batch batch(s);
+                        s.SetInt("SoundOn", i);
+                        s.SetInt("MusicOn", i);
+                        if (!batch.Commit()) _exit(6);
+                    }
+                    unsaved.emplace_back(s.written(), i);
+                    int saved = 0;
+                    for (; !unsaved.empty() && s.IsSaved(unsaved.front().first); unsaved.pop_front())
+                        saved = unsaved.front().second;
+                    if (saved > 0 && write(fd, &saved, sizeof saved) != sizeof saved) _exit(5);
                 }
             });
         ASSERT_FALSE(acknowledged.empty());

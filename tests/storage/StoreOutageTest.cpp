@@ -3,6 +3,7 @@
 // second processes, a real small disk (tmpfs) and a real read-only mount in a
 // mount namespace of a child process. Every case ends with a new launch that
 // reads every value the store said it had saved, and nothing moved aside.
+// The store's writer makes the tries; Flush(kWaitMs) waits for one.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -58,6 +59,7 @@ protected:
         KeyValueStore s;
         OpenOk(s);
         for (const auto& [k, v] : values) ASSERT_TRUE(s.SetInt(k, v)) << k;
+        ASSERT_TRUE(s.Flush(kWaitMs));
     }
     // A launch that stores the values and is killed, leaving its log and index.
     void SeedKilled(const Ints& values) {
@@ -68,6 +70,7 @@ protected:
             if (!s.Open(file, error)) _exit(3);
             for (const auto& [k, v] : values)
                 if (!s.SetInt(k, v)) _exit(4);
+            if (!s.Flush(kWaitMs)) _exit(5);
             kill(getpid(), SIGKILL);
         }
         int status = 0;
@@ -132,16 +135,17 @@ TEST_F(StoreOutageTest, LockedAtStartPlaysOnAndSavesOnceTheLockIsGone) {
             KeyValueStore::Batch batch(s);
             s.SetInt("SoundOn", 1);
             s.SetInt("MusicOn", 0);
-            EXPECT_FALSE(batch.Commit()) << "the lock is still held";
+            EXPECT_TRUE(batch.Commit());
         }
+        EXPECT_FALSE(s.Flush(kWaitMs)) << "the lock is still held";
         EXPECT_EQ(s.pendingCount(), 2u);
         EXPECT_EQ(s.GetInt("SoundOn"), 1) << "reads see the waiting change";
-        EXPECT_FALSE(s.Flush());
+        EXPECT_FALSE(s.Flush(kWaitMs));
         EXPECT_EQ(Warnings(), 1) << "one line for the whole wait";
         EXPECT_EQ(LogLines({file, "locked"}), 1);
 
         holder.Release();
-        EXPECT_TRUE(s.Flush());
+        EXPECT_TRUE(s.Flush(kWaitMs));
         EXPECT_EQ(s.pendingCount(), 0u);
         EXPECT_EQ(s.mode(), Mode::ReadWrite);
         EXPECT_EQ(s.GetInt("coins"), 250) << "the stored values come back under the changes";
@@ -161,24 +165,25 @@ TEST_F(StoreOutageTest, LockedDuringPlayWritesWaitWithoutBlockingAndAreSavedLate
     KeyValueStore s;
     OpenOk(s);
     ASSERT_TRUE(s.SetInt("coins", 1));
+    ASSERT_TRUE(s.Flush(kWaitMs));
     holder.Lock();
 
-    // Each of these fails at once (busy timeout 0) instead of waiting for the lock.
-    for (int i = 2; i <= 6; ++i) EXPECT_FALSE(s.SetInt("coins", i));
-    EXPECT_FALSE(s.SetString("name", "Mia"));
+    // The writer's commit of each fails at once (busy timeout 0) instead of waiting for the lock.
+    for (int i = 2; i <= 6; ++i) EXPECT_TRUE(s.SetInt("coins", i));
+    EXPECT_TRUE(s.SetString("name", "Mia"));
     for (int frame = 0; frame < 200; ++frame) s.Poll();
-    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save(kWaitMs));
     EXPECT_EQ(s.GetInt("coins"), 6);
     EXPECT_EQ(s.pendingCount(), 2u) << "one change per key";
     EXPECT_EQ(Warnings(), 1) << "not a line a write or a frame";
 
     holder.Release();
-    EXPECT_TRUE(s.Flush());
+    EXPECT_TRUE(s.Flush(kWaitMs));
     EXPECT_EQ(LogLines({file, "can be written again"}), 1);
 
     // Changes still waiting when the process closes the store are lost, and said to be.
     later.Lock();
-    EXPECT_FALSE(s.SetInt("late", 1));
+    EXPECT_TRUE(s.SetInt("late", 1));
     s.Close();
     EXPECT_EQ(LogLines({"error: ", file, "lost"}), 1);
     later.Release();
@@ -221,6 +226,7 @@ TEST_F(StoreOutageTest, AFullDiskKeepsChangesInMemoryUntilThereIsRoom) {
             if (c.when == When::DuringPlay) {
                 OpenOk(s);
                 for (const auto& [k, v] : kSeed) ASSERT_TRUE(s.SetInt(k, v));
+                ASSERT_TRUE(s.Flush(kWaitMs));
             } else {
                 c.when == When::StartAfterKill ? SeedKilled(kSeed) : Seed(kSeed);
             }
@@ -232,17 +238,18 @@ TEST_F(StoreOutageTest, AFullDiskKeepsChangesInMemoryUntilThereIsRoom) {
                 KeyValueStore::Batch batch(s);
                 s.SetInt("SoundOn", 1);
                 s.SetString("drawing", big);
-                EXPECT_FALSE(batch.Commit());
+                EXPECT_TRUE(batch.Commit());
             }
+            EXPECT_FALSE(s.Flush(kWaitMs));
             EXPECT_EQ(s.pendingCount(), 2u);
             EXPECT_EQ(s.GetString("drawing"), big);
-            EXPECT_FALSE(s.Save());
+            EXPECT_FALSE(s.Save(kWaitMs));
             EXPECT_EQ(Warnings(), 1);
             EXPECT_EQ(LogLines({file, c.why}), 1);
             EXPECT_TRUE(AsideFiles().empty()) << "a full disk does not make a store bad";
 
             fs::remove(dir / "filler");
-            EXPECT_TRUE(s.Flush());
+            EXPECT_TRUE(s.Flush(kWaitMs));
             EXPECT_EQ(s.mode(), Mode::ReadWrite);
             s.Close();
             ExpectNextLaunchReads(With(kSeed, {{"SoundOn", 1}}));
@@ -282,13 +289,13 @@ TEST_F(StoreOutageTest, AReadOnlyDataFolderIsReadAndSaysProgressWillNotBeSaved) 
             EXPECT_EQ(s.mode(), Mode::ReadOnly);
             for (const auto& [k, v] : kSeed) EXPECT_EQ(s.GetInt(k, -1), v) << k;
             EXPECT_EQ(LogLines({"warning: ", file, "progress will not be saved"}), 1);
-            EXPECT_FALSE(s.SetInt("coins", 300));
+            EXPECT_TRUE(s.SetInt("coins", 300));
             EXPECT_EQ(s.GetInt("coins"), 300);
-            EXPECT_FALSE(s.Flush());
+            EXPECT_FALSE(s.Flush(kWaitMs));
             EXPECT_EQ(Warnings(), 1);
             if (regain) {
                 regain();
-                EXPECT_TRUE(s.Flush()) << "write access is tried again";
+                EXPECT_TRUE(s.Flush(kWaitMs)) << "write access is tried again";
                 EXPECT_EQ(s.mode(), Mode::ReadWrite);
             }
             s.Close();

@@ -23,6 +23,10 @@
 
 namespace storetest {
 
+// The bound on a test's waits for the store's writer (Flush, Save): far above
+// what a commit takes, so that only a writer that never gets there fails.
+inline constexpr int kWaitMs = 10000;
+
 inline std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
