@@ -12,6 +12,8 @@
 //   Frame/HomePromo<Answer>/…    the home scene while the promotion loader fetches its package
 //                                from a loopback server that trickles it, floods it or never answers
 //   Startup/<Scene>              Runtime::Start + the first StepFrame + Render
+//   Frame/HomeSettings<Writer>/update  the home scene with a settings write in every frame:
+//                                the sound button pressed, or Prefs::SetInt + Prefs::Save
 //
 // Counters: x_floor = time per frame / Floor/ClearPresent; allocs = C++ heap
 // allocations per frame (operator new, counted below); draws = draw calls of
@@ -52,11 +54,13 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Runtime.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ads/HouseAdNetwork.h"
 #include "game/ads/AdsManager.h"
 #include "game/decoration/Stickers.h"
 #include "game/promotion/Crosspromotion.h"
+#include "game/shell/HomeScene.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
@@ -644,10 +648,74 @@ void Register() {
     RegisterPlayBenchmarks();
 }
 
+// ---- frames that write settings ---------------------------------------------------------
+//
+// The home scene with a write to the key-value store in every measured frame,
+// ahead of its StepFrame and timed with it: the sound button's handler (both
+// switches in one batch, then Save), or one Prefs::SetInt and Prefs::Save. The
+// counters are those of Frame/HomeScene/update, which is the same frames
+// without the writes; max_x_floor = the slowest frame / Floor/ClearPresent,
+// write_max_us = the slowest of the writes alone (for the sound button: its
+// whole handler, sound switching included).
+
+enum class SettingsWriter { SoundButton, SetIntSave };
+
+void BM_SettingsWrites(benchmark::State& state, SettingsWriter writer) {
+    std::string error;
+    {
+        Launch launch("HomeScene");
+        HomeScene* home = nullptr;
+        if (launch.ok) {
+            launch.Seconds(2);  // the scene's start-up writes are behind it
+            if (GameObject* cam = GameObject::Find("MainCamera")) home = cam->GetComponent<HomeScene>();
+        }
+        if (!home || !Prefs::Store()) {
+            error = "no home scene with a store: " + launch.error;
+        } else {
+            launch.WarmUp();
+            RenderSystem* rs = launch.runtime.renderer();
+            int written = 0;
+            double worstNs = 0, worstWriteNs = 0;
+            LoopTimer t;
+            for (auto _ : state) {
+                auto t0 = Clock::now();
+                if (writer == SettingsWriter::SoundButton) {
+                    home->btnSoundClicked();
+                } else {
+                    Prefs::SetInt("BenchFrame", ++written);
+                    Prefs::Save();
+                }
+                const double writeNs = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+                worstWriteNs = std::max(worstWriteNs, writeNs);
+                launch.Frame(false);
+                worstNs = std::max(worstNs, std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+            }
+            SetCounters(state, t, rs->Renderer(), rs->backend());
+            state.counters["max_us"] = worstNs / 1000;
+            state.counters["max_x_floor"] = worstNs / FloorNs(rs->Renderer(), rs->backend());
+            state.counters["write_max_us"] = worstWriteNs / 1000;
+            if (SceneManager::ActiveSceneName() != "HomeScene")
+                error = "HomeScene left for " + SceneManager::ActiveSceneName() + " while measured";
+        }
+    }
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+
+void RegisterSettingsWrites() {
+    const std::pair<const char*, SettingsWriter> writers[] = {{"SoundButton", SettingsWriter::SoundButton},
+                                                              {"SetIntSave", SettingsWriter::SetIntSave}};
+    for (auto& [name, writer] : writers)
+        benchmark::RegisterBenchmark(("Frame/HomeSettings" + std::string(name) + "/update").c_str(),
+                                     BM_SettingsWrites, writer)
+            ->Iterations(kMeasuredFrames)
+            ->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Register();
+    RegisterSettingsWrites();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
