@@ -339,7 +339,7 @@ void Runtime::SyncAdPause() {
 }
 
 void Runtime::Frame(float dt) {
-    Prefs::Poll();  // retries writes that met a lock or a full disk; nothing to do otherwise
+    Prefs::Poll();  // what the store's writer has to tell (a lock, a full disk, write access back)
     SyncAdPause();
     if (!m_paused && !m_adOnScreen) {
         m_engine->Frame(dt);
