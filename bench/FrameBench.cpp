@@ -64,7 +64,7 @@
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
-#include "bench/PlayBench.h"  // play at two sizes, whole games, processes: registered last
+#include "bench/PlayBench.h"  // play at two sizes, whole games, processes
 
 // ---- allocation counter -----------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The benchmarks of play as a player meets it (PlayBench.cpp): registered by
-// frame_bench after its own, so that they run last.
+// frame_bench at the end of its scene benchmarks' list.
 #pragma once
 
 void RegisterPlayBenchmarks();
