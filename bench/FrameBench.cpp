@@ -65,6 +65,7 @@
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
 #include "bench/PlayBench.h"  // play at two sizes, whole games, processes
+#include "bench/PlayRuntime.h"
 
 // ---- allocation counter -----------------------------------------------------------------
 
@@ -112,45 +113,28 @@ struct LoopTimer {
     }
 };
 
-// The flushes keep the pixel work inside the frame that asked for it, should
-// the renderer batch its commands.
-void ClearAndPresent(SDL_Renderer* r, Backend& backend) {
-    SDL_SetRenderDrawColor(r, 252, 242, 224, 255);
-    SDL_RenderClear(r);
-    SDL_RenderFlush(r);
-    backend.Present();
-}
-
 // The floor, on the renderer at hand, when Floor/ClearPresent was filtered out.
-double FloorNs(SDL_Renderer* r, Backend& backend) {
+double FloorNs(Backend& backend) {
     if (g_floorNs > 0) return g_floorNs;
     constexpr int n = 200;
     auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) ClearAndPresent(r, backend);
+    for (int i = 0; i < n; ++i) playbench::ClearAndPresent(backend);
     g_floorNs = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
     return g_floorNs;
 }
 
-void SetCounters(benchmark::State& state, const LoopTimer& t, SDL_Renderer* r, Backend& backend) {
+void SetCounters(benchmark::State& state, const LoopTimer& t, Backend& backend) {
     double ns = t.NsPerIteration(state);
     double allocs = t.AllocsPerIteration(state);
-    state.counters["x_floor"] = ns / FloorNs(r, backend);
+    state.counters["x_floor"] = ns / FloorNs(backend);
     state.counters["allocs"] = allocs;
-}
-
-std::filesystem::path FreshDataDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("smoothie_bench_" + std::to_string(::getpid()) + "_" + tag + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    return dir;
 }
 
 // One launch of the game, headless, on a fresh data folder; at most one at a
 // time, since the runtime keeps process-wide state.
 class Launch {
 public:
-    explicit Launch(const std::string& scene) : m_dir(FreshDataDir(scene)) {
+    explicit Launch(const std::string& scene) : m_dir(playbench::FreshDataDir(scene)) {
         // Process-wide game state that a new launch starts from (as the game tests reset it);
         // the loader's connection flags are not part of ProcessState.
         ProcessState::Reset();
@@ -221,7 +205,7 @@ void Launch::MeasureFrames(benchmark::State& state, bool draw) {
     } else {
         for (auto _ : state) Frame(draw);
     }
-    SetCounters(state, t, rs->Renderer(), rs->backend());
+    SetCounters(state, t, rs->backend());
     if (timeEachFrame) state.counters["max_us"] = worstNs / 1000;
     if (draw) {
         state.counters["draws"] = rs->drawCallsLastFrame();
@@ -242,10 +226,9 @@ void BM_ClearPresent(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    SDL_Renderer* r = backend.Renderer();
-    for (int i = 0; i < 10; ++i) ClearAndPresent(r, backend);
+    for (int i = 0; i < 10; ++i) playbench::ClearAndPresent(backend);
     LoopTimer t;
-    for (auto _ : state) ClearAndPresent(r, backend);
+    for (auto _ : state) playbench::ClearAndPresent(backend);
     g_floorNs = t.NsPerIteration(state);
     state.counters["x_floor"] = 1;
     state.counters["allocs"] = t.AllocsPerIteration(state);
@@ -295,7 +278,7 @@ void BM_EmptyScene(benchmark::State& state, bool draw) {
         for (int i = 0; i < kWarmupFrames; ++i) frame();
         LoopTimer t;
         for (auto _ : state) frame();
-        SetCounters(state, t, backend.Renderer(), backend);
+        SetCounters(state, t, backend);
         if (draw) state.counters["draws"] = render.drawCallsLastFrame();
         engine.reset();  // the scene goes before the systems it uses
     }
@@ -690,9 +673,9 @@ void BM_SettingsWrites(benchmark::State& state, SettingsWriter writer) {
                 launch.Frame(false);
                 worstNs = std::max(worstNs, std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
             }
-            SetCounters(state, t, rs->Renderer(), rs->backend());
+            SetCounters(state, t, rs->backend());
             state.counters["max_us"] = worstNs / 1000;
-            state.counters["max_x_floor"] = worstNs / FloorNs(rs->Renderer(), rs->backend());
+            state.counters["max_x_floor"] = worstNs / FloorNs(rs->backend());
             state.counters["write_max_us"] = worstWriteNs / 1000;
             if (SceneManager::ActiveSceneName() != "HomeScene")
                 error = "HomeScene left for " + SceneManager::ActiveSceneName() + " while measured";

@@ -107,16 +107,9 @@ void BM_Floor(benchmark::State& state, Size size) {
         state.SkipWithError(error.c_str());
         return;
     }
-    SDL_Renderer* r = backend.Renderer();
-    auto clearAndPresent = [&] {
-        SDL_SetRenderDrawColor(r, 252, 242, 224, 255);
-        SDL_RenderClear(r);
-        SDL_RenderFlush(r);
-        backend.Present();
-    };
-    for (int i = 0; i < 10; ++i) clearAndPresent();
+    for (int i = 0; i < 10; ++i) ClearAndPresent(backend);
     double t0 = NowNs();
-    for (auto _ : state) clearAndPresent();
+    for (auto _ : state) ClearAndPresent(backend);
     SetFloorNs(size.w, size.h, (NowNs() - t0) / static_cast<double>(state.iterations()));
     state.counters["x_floor"] = 1;
     backend.Shutdown();

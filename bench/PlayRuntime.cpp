@@ -123,6 +123,14 @@ std::map<std::pair<int, int>, double> g_floors;
 
 void SetFloorNs(int width, int height, double ns) { g_floors[{width, height}] = ns; }
 
+void ClearAndPresent(engine::Backend& backend) {
+    SDL_Renderer* r = backend.Renderer();
+    SDL_SetRenderDrawColor(r, 252, 242, 224, 255);
+    SDL_RenderClear(r);
+    SDL_RenderFlush(r);
+    backend.Present();
+}
+
 double FloorNs(int width, int height) {
     auto it = g_floors.find({width, height});
     if (it != g_floors.end()) return it->second;
@@ -132,17 +140,10 @@ double FloorNs(int width, int height) {
     cfg.height = height;
     std::string error;
     if (!backend.Init(cfg, error)) return 0;
-    SDL_Renderer* r = backend.Renderer();
-    auto clearAndPresent = [&] {
-        SDL_SetRenderDrawColor(r, 252, 242, 224, 255);
-        SDL_RenderClear(r);
-        SDL_RenderFlush(r);
-        backend.Present();
-    };
-    for (int i = 0; i < 10; ++i) clearAndPresent();
+    for (int i = 0; i < 10; ++i) ClearAndPresent(backend);
     constexpr int n = 200;
     double t0 = NowNs();
-    for (int i = 0; i < n; ++i) clearAndPresent();
+    for (int i = 0; i < n; ++i) ClearAndPresent(backend);
     double ns = (NowNs() - t0) / n;
     backend.Shutdown();
     SetFloorNs(width, height, ns);

@@ -66,6 +66,9 @@ private:
 };
 
 std::filesystem::path FreshDataDir(const std::string& tag);
+// The floor's frame: clear, flush (so the pixel work stays in this frame should
+// the renderer batch its commands) and present.
+void ClearAndPresent(engine::Backend& backend);
 // ns per frame of clear + present on a headless surface of that size,
 // measured once a process (or given by Floor/ClearPresent/<size>).
 double FloorNs(int width, int height);

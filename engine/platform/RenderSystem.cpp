@@ -227,6 +227,13 @@ bool RenderSystem::Screenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
+void RenderSystem::ClearToBackground() {
+    Color bg = defaultBackground;
+    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    SDL_SetRenderDrawColor(Renderer(), ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(Renderer());
+}
+
 bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error) {
     SDL_Renderer* r = Renderer();
     Canvas* canvas = root ? Canvas::RootCanvasOf(root) : nullptr;
@@ -258,10 +265,7 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
     bool ok = SDL_SetRenderTarget(r, target) == 0;
     if (ok) {
         SDL_RenderSetClipRect(r, nullptr);
-        Color bg = defaultBackground;
-        if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-        SDL_RenderClear(r);
+        ClearToBackground();
         Transform* parent = root->transform()->parent();
         Affine shift{1, 0, 0, 1, -x0, -y0};
         DrawCanvasTree(root, shift * screen * (parent ? parent->WorldMatrix() : Affine{}), 1);
@@ -294,10 +298,7 @@ void RenderSystem::Render() {
         overlay();
         return;
     }
-    Color bg = defaultBackground;
-    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
-    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(r);
+    ClearToBackground();
     DrawWorld();
 
     m_drawables.clear();

@@ -105,6 +105,7 @@ private:
         int sortingOrder;
         HierarchyKey key;
     };
+    void ClearToBackground();  // the main camera's background colour, opaque
     void DrawWorld();
     void DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha);
     void ApplyClip();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 
@@ -49,6 +50,25 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
         return false;
     }
     SyncFolder(std::filesystem::path(path).parent_path().string());
+    return true;
+}
+
+bool ReadFileCapped(const std::string& path, size_t cap, std::string& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.append(buf, static_cast<size_t>(in.gcount()));
+        if (out.size() > cap) {
+            out.clear();
+            return false;
+        }
+    }
+    if (in.bad()) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 

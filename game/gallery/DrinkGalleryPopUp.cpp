@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RenderSystem.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/widgets/DynamicContentSize.h"
 #include "game/widgets/ScrollRectSnapController.h"
 
@@ -102,17 +101,11 @@ bool DrinkGalleryPopUp::LoadPicture(int index) {
     engine::Image* photo = PhotoOf(index);
     if (!photo) return false;
     const DrinkGallery::Cup& cup = m_cups[static_cast<size_t>(index)];
-    std::string why;
-    std::ifstream in(cup.path, std::ios::binary);
-    std::vector<unsigned char> bytes;
-    if (in) {
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (bytes.size() > kMaxPictureBytes) why = "larger than a picture of ours";
-    } else {
-        why = "the file is gone";
-    }
+    std::string why, bytes;
+    if (!engine::ReadFileCapped(cup.path, kMaxPictureBytes, bytes)) why = "the file is gone or too large";
     if (why.empty() && !rs) why = "nothing draws";
-    if (why.empty() && rs->Textures().AddPng(KeyOf(cup), bytes.data(), bytes.size(), why)) {
+    if (why.empty() && rs->Textures().AddPng(KeyOf(cup), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             bytes.size(), why)) {
         photo->sprite = KeyOf(cup);
         m_loaded[static_cast<size_t>(index)] = true;
         return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
 #include "game/shell/GlobalVariables.h"
 
@@ -47,22 +47,6 @@ constexpr const char* kSettings = "/settings/promotion.json";
 constexpr const char* kRecord = "CrosspromotionData";
 constexpr const char* kStoredVersion = "localVersionPromotion";
 constexpr const char* kFolder = "content/CrossPromotionVesmer/New/";
-
-std::string ReadFile(const std::string& path, size_t cap, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::string text;
-    if (!ok) return text;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > cap) {
-            ok = false;
-            return {};
-        }
-    }
-    return text;
-}
 
 bool IsWebFolder(const std::string& a) {
     return (a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0) && a.size() < 1000 && a.back() == '/' &&
@@ -106,8 +90,8 @@ void Crosspromotion::OnApplicationQuit() {
 }
 
 void Crosspromotion::ReadBuildSettings() {
-    bool ok = false;
-    std::string text = ReadFile(engine::TextureCache::ContentRoot() + kSettings, 16 * 1024, ok);
+    std::string text;
+    bool ok = engine::ReadFileCapped(engine::TextureCache::ContentRoot() + kSettings, 16 * 1024, text);
     nlohmann::json doc = ok ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
     auto read = [&](const char* key, std::string& out) {
         if (doc.is_object() && doc.contains(key) && doc[key].is_string() && doc[key].get_ref<const std::string&>().size() < 1000)
@@ -157,10 +141,9 @@ std::shared_ptr<engine::WebRequest> Crosspromotion::Request(const std::string& u
 // ---- the packaged copy ------------------------------------------------------------------
 
 std::shared_ptr<CrossPromotionSetup> Crosspromotion::ReadPackagedCopy(std::string& error) {
-    bool ok = false;
-    std::string text =
-        ReadFile(engine::TextureCache::ContentRoot() + "/" + offlinePromotionPath + ".json", CrossPromotionSetup::kMaxBytes, ok);
-    if (!ok) {
+    std::string text;
+    if (!engine::ReadFileCapped(engine::TextureCache::ContentRoot() + "/" + offlinePromotionPath + ".json",
+                                CrossPromotionSetup::kMaxBytes, text)) {
         error = "cannot read it";
         return nullptr;
     }

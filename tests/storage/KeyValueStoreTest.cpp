@@ -28,22 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class KeyValueStoreTest : public ::testing::Test {
+class KeyValueStoreTest : public storetest::StoreFileTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kvstore-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        file = (dir / "prefs.sqlite").string();
-        LogSink::SetQuiet(true);
-        LogSink::ClearHistory();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void OpenOk(KeyValueStore& s) {
-        std::string error;
-        ASSERT_TRUE(s.Open(file, error)) << error;
-    }
     // The files in the folder whose names start with "prefs.sqlite.corrupt-".
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> out;
@@ -51,9 +37,6 @@ protected:
             if (e.path().filename().string().starts_with("prefs.sqlite.corrupt-")) out.push_back(e.path());
         return out;
     }
-
-    fs::path dir;
-    std::string file;
 };
 
 TEST_F(KeyValueStoreTest, ValuesOfEachTypeSurviveReopening) {

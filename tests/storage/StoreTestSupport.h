@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace storetest {
 
@@ -119,14 +120,26 @@ private:
 
 inline constexpr int kIsolationRefused = 77;
 
-// Runs body in a child process that has a mount namespace of its own (and a
-// user namespace when not root, so an ordinary user may mount there), with
-// mounts that do not propagate back. Returns the child's exit status: 0 when
-// body raised no failure (the child prints its failures itself),
-// kIsolationRefused when this kernel refused the namespaces.
-inline int RunIsolated(const std::function<void()>& body) {
+// Runs body in a forked child and returns its exit status: 0 when body raised
+// no failure (the child prints its failures itself), 128 + the signal when it
+// was killed.
+inline int RunInChild(const std::function<void()>& body) {
     pid_t child = fork();
     if (child == 0) {
+        body();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// RunInChild in a mount namespace of the child's own (and a user namespace when
+// not root, so an ordinary user may mount there), with mounts that do not
+// propagate back; kIsolationRefused when this kernel refused the namespaces.
+inline int RunIsolated(const std::function<void()>& body) {
+    return RunInChild([&] {
         uid_t uid = getuid();
         gid_t gid = getgid();
         if (unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) _exit(kIsolationRefused);
@@ -138,25 +151,7 @@ inline int RunIsolated(const std::function<void()>& body) {
         }
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kIsolationRefused);
         body();
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs body in a forked child and returns its exit status as RunIsolated does.
-inline int RunInChild(const std::function<void()>& body) {
-    pid_t child = fork();
-    if (child == 0) {
-        body();
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    });
 }
 
 // The transactions a write-ahead log holds: its salts name the current run of
@@ -190,5 +185,27 @@ inline int CommitsBetween(const WalState& before, const WalState& after) {
     bool sameRun = before.salt1 == after.salt1 && before.salt2 == after.salt2;
     return sameRun ? after.commits - before.commits : after.commits;
 }
+
+// A fresh folder per test for one store file (dir / "prefs.sqlite"), removed
+// afterwards, with the log kept off the terminal.
+class StoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kvstore-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = (dir / "prefs.sqlite").string();
+        engine::LogSink::SetQuiet(true);
+        engine::LogSink::ClearHistory();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void OpenOk(engine::KeyValueStore& s) {
+        std::string error;
+        ASSERT_TRUE(s.Open(file, error)) << error;
+    }
+
+    std::filesystem::path dir;
+    std::string file;
+};
 
 }  // namespace storetest

@@ -214,25 +214,7 @@ private:
     bool m_timedOut = false;
 };
 
-class StoreWriterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kvstore-writer-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        file = (dir / "prefs.sqlite").string();
-        LogSink::SetQuiet(true);
-        LogSink::ClearHistory();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void OpenOk(KeyValueStore& s) {
-        std::string error;
-        ASSERT_TRUE(s.Open(file, error)) << error;
-    }
-
-    fs::path dir;
-    std::string file;
-};
+class StoreWriterTest : public storetest::StoreFileTest {};
 
 // A launch that plays as the game does: every kind of write, batches, saves
 // (which fold the log) and polls, on a new file, then one after a kill. The
