@@ -157,6 +157,11 @@ int TextureCache::Bucket(int pixels) {
     return it == buckets.end() ? pixels : *it;
 }
 
+void TextureCache::Counted(const std::string& path, int w, int h) {
+    m_rasterCount++;
+    if (onRaster) onRaster(path, w, h);
+}
+
 size_t TextureCache::TextureCount() const {
     size_t n = 0;
     for (auto& [path, p] : m_pictures) n += p.sizes.size();
@@ -194,7 +199,7 @@ TextureCache::Picture* TextureCache::Load(const std::string& path) {
         p.missing = true;
         return nullptr;
     }
-    m_rasterCount++;
+    Counted(path, surf->w, surf->h);
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
     p.natural = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
     SDL_FreeSurface(surf);
@@ -233,7 +238,7 @@ bool TextureCache::AddPng(const std::string& key, const unsigned char* data, siz
         return false;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    m_rasterCount++;
+    Counted(key, static_cast<int>(info.width), static_cast<int>(info.height));
     Picture& p = m_pictures[key];
     for (auto& sized : p.sizes) SDL_DestroyTexture(sized.texture);
     p = Picture{};
@@ -256,7 +261,7 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
-    m_rasterCount++;
+    Counted(path, w, h);
     if (!surf) {
         LogError("Picture could not be rasterised: " + path + " (" + IMG_GetError() + ")");
         p.missing = true;

@@ -72,6 +72,9 @@ public:
 
     // Counters for tests and benchmarks.
     int RasterCount() const { return m_rasterCount; }  // decodes and rasterisations so far
+    // Called with the path and pixel size of every decode and rasterisation
+    // (tests and benchmarks that need to say which picture it was).
+    static inline void (*onRaster)(const std::string& path, int w, int h) = nullptr;
     size_t TextureCount() const;
 
     // Textures that other objects create on this renderer (rendered text) are
@@ -100,6 +103,7 @@ private:
     Picture* Load(const std::string& path);
     SDL_Texture* Rasterise(const std::string& path, Picture& p, int w, int h);
     void ReleaseAll();
+    void Counted(const std::string& path, int w, int h);
 
     static inline std::string s_contentRoot = SMOOTHIE_SOURCE_DIR "/content";
     static inline TextureCache* s_live = nullptr;
