@@ -27,10 +27,19 @@ double NowNs() {
 
 // ---- the runtime ------------------------------------------------------------------------
 
+namespace {
+std::vector<std::string> g_rasterNames;  // the frame's rasterisations, as TextureCache::onRaster names them
+void NoteRaster(const std::string& path, int w, int h) {
+    g_rasterNames.push_back(path + " " + std::to_string(w) + "x" + std::to_string(h));
+}
+}  // namespace
+
 void PlayRuntime::StepFrame() {
     if (QuitRequested()) return;
     RenderSystem* rs = renderer();
     int rasters0 = rs->Textures().RasterCount();
+    g_rasterNames.clear();
+    TextureCache::onRaster = NoteRaster;
     double t0 = NowNs();
     Runtime::StepFrame();
     rs->Render();
@@ -42,6 +51,7 @@ void PlayRuntime::StepFrame() {
     f.rasters = rs->Textures().RasterCount() - rasters0;
     f.texts = TextRendersSinceLastCount();
     f.sceneAfter = SceneManager::ActiveSceneName();
+    f.rasterNames = std::move(g_rasterNames);
     frames.push_back(std::move(f));
 }
 

@@ -28,6 +28,7 @@ struct FrameRecord {
     int rasters = 0;          // pictures decoded or rasterised in it (TextureCache::RasterCount)
     int texts = 0;            // text elements rendered to a texture in it (Text::renderCount)
     std::string sceneAfter;   // the active scene once it ended
+    std::vector<std::string> rasterNames;  // "path WxH" of each picture rasterised in it
 };
 
 class PlayRuntime : public engine::Runtime {

@@ -3,7 +3,9 @@
 // game's alone. frame_bench's Game/Kitchen/<size> runs it once per size and
 // reads what it prints; it runs on its own as well.
 //
-//   whole_game [--size WIDTHxHEIGHT] [--script FILE]     default 540x960, the kitchen game
+//   whole_game [--size WIDTHxHEIGHT] [--script FILE] [--list-rasters]
+//       default 540x960, the kitchen game; --list-rasters also prints each
+//       picture rasterised in a play frame (raster=VISIT SCENE FRAME PATH WxH)
 //
 // The game is split into visits of a scene. A visit starts with its load
 // frame: the frame at the end of which the scene became the active one, whose
@@ -91,14 +93,17 @@ std::vector<Visit> SplitIntoVisits(const std::vector<FrameRecord>& frames, const
 int main(int argc, char** argv) {
     int width = 540, height = 960;
     std::string scriptPath = SMOOTHIE_SOURCE_DIR "/bench/kitchen_game.script";
+    bool listRasters = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
+        if (a == "--list-rasters") {
+            listRasters = true;
+        } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
             ++i;
         } else if (a == "--script" && i + 1 < argc) {
             scriptPath = argv[++i];
         } else {
-            std::cerr << "usage: whole_game [--size WIDTHxHEIGHT] [--script FILE]\n";
+            std::cerr << "usage: whole_game [--size WIDTHxHEIGHT] [--script FILE] [--list-rasters]\n";
             return 2;
         }
     }
@@ -152,6 +157,21 @@ int main(int argc, char** argv) {
         "slowest_raster_frame_ms=%.2f peak_kB=%ld\n",
         total.frames, total.loadRasters, total.loadTexts, total.playRasters, total.playTexts, total.rasterFrames,
         total.slowestRasterFrameNs / 1e6, peakKb);
+    if (listRasters) {
+        std::string scene;
+        int visit = 0, frame = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (i == 0 || frames[i].sceneAfter != scene) {
+                scene = frames[i].sceneAfter;
+                ++visit;
+                frame = 0;
+                continue;  // the load frame
+            }
+            ++frame;
+            for (const std::string& name : frames[i].rasterNames)
+                std::printf("raster=%d %s %d %s\n", visit, scene.c_str(), frame, name.c_str());
+        }
+    }
     std::printf("result=%s\n", ok ? "OK" : "FAILED");
     if (!ok) std::printf("%s\n", error.c_str());
     std::fflush(stdout);

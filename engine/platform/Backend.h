@@ -23,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
@@ -52,6 +53,10 @@ public:
     virtual double MinFrameSeconds() const { return 0; }
 
     SDL_Renderer* Renderer() const { return m_renderer; }
+    // The surface the software renderer draws the screen into, for pixel
+    // loops of the render system's own; nullptr when the renderer is not
+    // the software one.
+    virtual SDL_Surface* SoftwareSurface() const { return nullptr; }
     Vec2 ScreenSize() const { return m_screenSize; }  // renderer output size in pixels
     bool QuitRequested() const { return m_quit; }
 

@@ -16,6 +16,7 @@ public:
     void Present() override {}
     bool DrawsEveryFrame() const override { return false; }
     SDL_Surface* Surface() const { return m_surface; }
+    SDL_Surface* SoftwareSurface() const override { return m_surface; }
 
 private:
     SDL_Surface* m_surface = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Camera.h"
 #include "engine/platform/SavePng.h"
+#include "engine/platform/SoftwareBlend.h"
 #include "engine/platform/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -115,18 +116,119 @@ void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect
     // Screen space has y down, so an unmirrored mapping has a negative determinant.
     bool mirrored = det > 0;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
-    if (std::fabs(angle) < 0.01 && flip == 0) {
-        // Whole pixels, so a texture made at the drawn size is copied unscaled.
-        SDL_Rect dst{static_cast<int>(std::lround(centre.x - w * 0.5f)), static_cast<int>(std::lround(centre.y - h * 0.5f)),
-                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-        SDL_RenderCopy(r, tex, src, &dst);
+    Uint8 alpha = ToByte(tint.a);
+    Uint8 rgb[3] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b)};
+    bool opaque = m_textures.IsOpaque(tex);
+    bool straight = std::fabs(angle) < 0.01 && flip == 0;
+    // Whole pixels when straight, so a texture made at the drawn size is copied unscaled.
+    SDL_Rect whole{static_cast<int>(std::lround(centre.x - w * 0.5f)), static_cast<int>(std::lround(centre.y - h * 0.5f)),
+                   static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    SDL_FRect exact{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (m_copies && DrawFromCopy(tex, src, straight ? &whole : nullptr, exact, angle, flip, rgb, alpha, opaque)) {
+        m_drawCalls++;
+        return;
+    }
+    // An opaque picture is copied without blending unless it fades.
+    if (opaque) SDL_SetTextureBlendMode(tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, rgb[0], rgb[1], rgb[2]);
+    SDL_SetTextureAlphaMod(tex, alpha);
+    if (straight) {
+        ClearUnlessCovered(opaque && alpha == 255 ? &whole : nullptr);
+        SDL_RenderCopy(r, tex, src, &whole);
     } else {
-        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ClearUnlessCovered(nullptr);
+        SDL_RenderCopyExF(r, tex, src, &exact, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     m_drawCalls++;
+}
+
+bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
+                                double angle, int flip, const Uint8 rgb[3], Uint8 alpha, bool opaque) {
+    SDL_Renderer* r = Renderer();
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+    bool tinted = rgb[0] != 255 || rgb[1] != 255 || rgb[2] != 255;
+    int sw = src ? src->w : tw, sh = src ? src->h : th;
+    // A plain copy at its own size is as cheap as a copy gets.
+    if (whole && !tinted && whole->w == sw && whole->h == sh) return false;
+    // The screen pixels the draw can touch: its rectangle, or the bounds of
+    // the turned one with a pixel to spare, inside the clip and the screen.
+    SDL_Rect bounds;
+    if (whole) {
+        bounds = *whole;
+    } else {
+        float c = std::fabs(static_cast<float>(std::cos(angle * kDeg2Rad)));
+        float s = std::fabs(static_cast<float>(std::sin(angle * kDeg2Rad)));
+        float bw = exact.w * c + exact.h * s, bh = exact.w * s + exact.h * c;
+        float cx = exact.x + exact.w * 0.5f, cy = exact.y + exact.h * 0.5f;
+        bounds.x = static_cast<int>(std::floor(cx - bw * 0.5f)) - 2;
+        bounds.y = static_cast<int>(std::floor(cy - bh * 0.5f)) - 2;
+        bounds.w = static_cast<int>(std::ceil(bw)) + 5;
+        bounds.h = static_cast<int>(std::ceil(bh)) + 5;
+    }
+    SDL_Rect area{0, 0, m_screenW, m_screenH}, visible;
+    if (!m_clips.empty() && !SDL_IntersectRect(&area, &m_clips.back(), &area)) return true;
+    if (!SDL_IntersectRect(&bounds, &area, &visible)) return true;  // nothing of it on screen
+    TextureCache::CopyKey key;
+    key.source = tex;
+    if (src) key.srcX = src->x, key.srcY = src->y, key.srcW = src->w, key.srcH = src->h;
+    key.x = whole ? static_cast<float>(whole->x) : exact.x;
+    key.y = whole ? static_cast<float>(whole->y) : exact.y;
+    key.w = whole ? static_cast<float>(whole->w) : exact.w;
+    key.h = whole ? static_cast<float>(whole->h) : exact.h;
+    key.angleCentidegrees = whole ? 0 : static_cast<int>(std::lround(angle * 100));
+    key.flip = flip;
+    key.rgb = (static_cast<uint32_t>(rgb[0]) << 16) | (static_cast<uint32_t>(rgb[1]) << 8) | rgb[2];
+    key.visibleX = visible.x, key.visibleY = visible.y, key.visibleW = visible.w, key.visibleH = visible.h;
+    bool makeNow = false;
+    SDL_Texture* copy = m_textures.FindCopy(key, makeNow);
+    size_t bytes = static_cast<size_t>(visible.w) * static_cast<size_t>(visible.h) * 4;
+    if (!copy && makeNow && m_textures.CopyFits(bytes)) {
+        copy = MakeCopy(tex, src, whole, exact, angle, flip, rgb, opaque, visible);
+        if (copy) m_textures.KeepCopy(key, copy, bytes);
+    }
+    if (!copy) return false;
+    // A straight copy of an opaque picture stays opaque.
+    bool covers = opaque && whole && alpha == 255;
+    SDL_SetTextureBlendMode(copy, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(copy, alpha);
+    ClearUnlessCovered(covers ? &visible : nullptr);
+    SDL_RenderCopy(r, copy, nullptr, &visible);
+    return true;
+}
+
+SDL_Texture* RenderSystem::MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole,
+                                    const SDL_FRect& exact, double angle, int flip, const Uint8 rgb[3], bool opaque,
+                                    const SDL_Rect& visible) {
+    SDL_Renderer* r = Renderer();
+    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, visible.w, visible.h);
+    if (!copy) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    // The draw itself, moved by the copy's corner, with the texture's pixels
+    // replacing the transparent copy's: blending happens when the copy is drawn.
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, rgb[0], rgb[1], rgb[2]);
+    SDL_SetTextureAlphaMod(tex, 255);
+    if (whole) {
+        SDL_Rect moved{whole->x - visible.x, whole->y - visible.y, whole->w, whole->h};
+        SDL_RenderCopy(r, tex, src, &moved);
+    } else {
+        SDL_FRect moved{exact.x - static_cast<float>(visible.x), exact.y - static_cast<float>(visible.y), exact.w,
+                        exact.h};
+        SDL_RenderCopyExF(r, tex, src, &moved, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (!opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, previous);
+    ApplyClip();
+    return copy;
 }
 
 void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
@@ -135,9 +237,26 @@ void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         float x0, y0, x1, y1;
         ScreenBounds(local, m, x0, y0, x1, y1);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        Uint8 alpha = ToByte(color.a);
+        SDL_Rect covers{static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)),
+                        static_cast<int>(std::floor(x1)) - static_cast<int>(std::ceil(x0)),
+                        static_cast<int>(std::floor(y1)) - static_cast<int>(std::ceil(y0))};
+        ClearUnlessCovered(alpha == 255 ? &covers : nullptr);
         SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_Surface* screen = m_copies && alpha < 255 ? m_backend.SoftwareSurface() : nullptr;
+        if (screen && !SDL_GetRenderTarget(r)) {
+            // The pixels SDL's own fill would touch: the corner truncated, at least a pixel.
+            SDL_Rect pixels{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                            std::max(static_cast<int>(rect.h), 1)};
+            if (!m_clips.empty() && !SDL_IntersectRect(&pixels, &m_clips.back(), &pixels)) return;
+            SDL_RenderFlush(r);
+            if (BlendFillRect(screen, pixels, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha)) {
+                m_drawCalls++;
+                return;
+            }
+        }
+        SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
         SDL_RenderFillRectF(r, &rect);
         m_drawCalls++;
         return;
@@ -172,7 +291,9 @@ void RenderSystem::DrawFan(SDL_Texture* tex, const Vec2* points, const Vec2* uvs
         idx[n++] = i;
         idx[n++] = i + 1;
     }
+    ClearUnlessCovered(nullptr);
     if (tex) {
+        if (m_textures.IsOpaque(tex)) SDL_SetTextureBlendMode(tex, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     } else {
@@ -227,6 +348,17 @@ bool RenderSystem::Screenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
+void RenderSystem::ClearUnlessCovered(const SDL_Rect* opaqueDraw) {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    // The first thing drawn is opaque and hides the whole screen: no clear.
+    int w = 0, h = 0;
+    if (opaqueDraw && m_clips.empty() && SDL_GetRendererOutputSize(Renderer(), &w, &h) == 0 && opaqueDraw->x <= 0 &&
+        opaqueDraw->y <= 0 && opaqueDraw->x + opaqueDraw->w >= w && opaqueDraw->y + opaqueDraw->h >= h)
+        return;
+    ClearToBackground();
+}
+
 void RenderSystem::ClearToBackground() {
     Color bg = defaultBackground;
     if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
@@ -262,6 +394,10 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     std::vector<SDL_Rect> clips;
     clips.swap(m_clips);
+    bool capturePending = m_clearPending;  // a capture in the middle of a frame leaves its clear be
+    m_clearPending = false;
+    bool copies = m_copies;  // copies are cut to the screen, not to the picture
+    m_copies = false;
     bool ok = SDL_SetRenderTarget(r, target) == 0;
     if (ok) {
         SDL_RenderSetClipRect(r, nullptr);
@@ -281,6 +417,8 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
         out = {};
     }
     SDL_SetRenderTarget(r, previous);
+    m_clearPending = capturePending;
+    m_copies = copies;
     m_clips.swap(clips);
     ApplyClip();
     SDL_DestroyTexture(target);
@@ -292,13 +430,16 @@ void RenderSystem::Render() {
     if (!r) return;
     if (m_prewarmPending) Prewarm();
     m_drawCalls = 0;
+    SDL_RendererInfo info{};
+    m_copies = softwareShortcuts && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+               SDL_GetRendererOutputSize(r, &m_screenW, &m_screenH) == 0;
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);
     if (overlay && overlayCovers && overlayCovers()) {
         overlay();
         return;
     }
-    ClearToBackground();
+    m_clearPending = true;
     DrawWorld();
 
     m_drawables.clear();
@@ -318,7 +459,11 @@ void RenderSystem::Render() {
     }
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);
+    ClearUnlessCovered(nullptr);
     if (overlay) overlay();
+    // Copies may hold up to four screens of pixels.
+    m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 4);
+    m_copies = false;
 }
 
 void RenderSystem::DrawWorld() {

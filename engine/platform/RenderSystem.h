@@ -98,6 +98,10 @@ public:
     std::function<void()> overlay;
     std::function<bool()> overlayCovers;
     int drawCallsLastFrame() const { return m_drawCalls; }
+    // The software renderer's shortcuts: prepared copies (TextureCache) and
+    // the render system's own loop for translucent rectangles. They draw the
+    // same pixels as SDL does; off, SDL draws everything itself.
+    bool softwareShortcuts = true;
 
 private:
     struct Drawable {
@@ -106,6 +110,15 @@ private:
         HierarchyKey key;
     };
     void ClearToBackground();  // the main camera's background colour, opaque
+    // The frame's clear, done before the first thing drawn unless that is an
+    // opaque copy (opaqueDraw, its screen rectangle) covering the whole screen.
+    void ClearUnlessCovered(const SDL_Rect* opaqueDraw);
+    // The draw from a prepared copy (see TextureCache); false when it is drawn
+    // as it is. `whole` is the straight draw's pixel rectangle, null when it turns.
+    bool DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
+                      double angle, int flip, const Uint8 rgb[3], Uint8 alpha, bool opaque);
+    SDL_Texture* MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
+                          double angle, int flip, const Uint8 rgb[3], bool opaque, const SDL_Rect& visible);
     void DrawWorld();
     void DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha);
     void ApplyClip();
@@ -118,6 +131,9 @@ private:
     std::vector<Drawable> m_drawables;
     std::vector<SDL_Rect> m_clips;
     bool m_prewarmPending = true;
+    bool m_clearPending = false;
+    bool m_copies = false;  // this frame draws from prepared copies (software renderer)
+    int m_screenW = 0, m_screenH = 0;
     int m_drawCalls = 0;
 };
 

@@ -122,9 +122,13 @@ TextureCache::~TextureCache() {
 
 void TextureCache::ReleaseAll() {
     for (auto& [path, p] : m_pictures)
-        for (auto& s : p.sizes)
-            if (m_renderer && s.texture) SDL_DestroyTexture(s.texture);
+        for (auto& s : p.sizes) DestroyTexture(s.texture);
     m_pictures.clear();
+    m_opaque.clear();
+    for (auto& [key, e] : m_copies)
+        if (m_renderer && e.texture) SDL_DestroyTexture(e.texture);
+    m_copies.clear();
+    m_copyBytes = 0;
     for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
     m_fonts.clear();
 }
@@ -140,6 +144,7 @@ void TextureCache::ForgetRenderer(SDL_Renderer* renderer) {
 void TextureCache::DestroyOwned(SDL_Texture* texture, uint32_t generation) {
     if (!texture) return;
     TextureCache* c = s_live;
+    if (c && !c->m_copies.empty()) c->ForgetCopiesOf(texture);
     if (c && c->m_renderer && c->m_generation == generation) SDL_DestroyTexture(texture);
 }
 
@@ -155,6 +160,114 @@ int TextureCache::Bucket(int pixels) {
     if (pixels <= buckets.front()) return buckets.front();
     auto it = std::lower_bound(buckets.begin(), buckets.end(), pixels);
     return it == buckets.end() ? pixels : *it;
+}
+
+SDL_Texture* TextureCache::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque) {
+    if (!renderer || !surface) return nullptr;
+    // The screen's own layout, so a copy never swizzles channels, and a
+    // picture without a transparent pixel is known as such once, here.
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    bool solid = true;
+    for (int y = 0; y < argb->h && solid; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < argb->w; ++x) all &= row[x];
+        solid = (all & 0xFF000000u) == 0xFF000000u;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb);
+    if (argb != surface) SDL_FreeSurface(argb);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (opaque) *opaque = solid;
+    return t;
+}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
+    bool opaque = false;
+    SDL_Texture* t = FromSurface(m_renderer, surface, &opaque);
+    if (t && opaque) m_opaque.insert(t);
+    return t;
+}
+
+void TextureCache::DestroyTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    m_opaque.erase(texture);
+    if (!m_copies.empty()) ForgetCopiesOf(texture);
+    if (m_renderer) SDL_DestroyTexture(texture);
+}
+
+// ---- prepared copies --------------------------------------------------------------------
+
+bool TextureCache::CopyKey::operator==(const CopyKey& o) const {
+    return source == o.source && srcX == o.srcX && srcY == o.srcY && srcW == o.srcW && srcH == o.srcH && x == o.x &&
+           y == o.y && w == o.w && h == o.h && angleCentidegrees == o.angleCentidegrees && flip == o.flip &&
+           rgb == o.rgb && visibleX == o.visibleX && visibleY == o.visibleY && visibleW == o.visibleW &&
+           visibleH == o.visibleH;
+}
+
+size_t TextureCache::CopyHash::operator()(const CopyKey& k) const {
+    size_t h = std::hash<const void*>()(k.source);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.angleCentidegrees, k.flip, k.visibleX, k.visibleY, k.visibleW,
+                  k.visibleH})
+        mix(std::hash<int>()(v));
+    for (float v : {k.x, k.y, k.w, k.h}) mix(std::hash<float>()(v));
+    mix(k.rgb);
+    return h;
+}
+
+SDL_Texture* TextureCache::FindCopy(const CopyKey& key, bool& makeNow) {
+    makeNow = false;
+    auto [it, added] = m_copies.try_emplace(key);
+    CopyEntry& e = it->second;
+    if (!added) makeNow = !e.texture && e.lastSeen + 1 == m_frame;
+    e.lastSeen = m_frame;
+    return e.texture;
+}
+
+void TextureCache::KeepCopy(const CopyKey& key, SDL_Texture* copy, size_t bytes) {
+    CopyEntry& e = m_copies[key];
+    if (e.texture) {
+        m_copyBytes -= e.bytes;
+        SDL_DestroyTexture(e.texture);
+    }
+    e.texture = copy;
+    e.bytes = bytes;
+    e.lastSeen = m_frame;
+    m_copyBytes += bytes;
+}
+
+void TextureCache::EndFrame(size_t budgetBytes) {
+    m_copyBudget = budgetBytes;
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        if (it->second.lastSeen + 1 < m_frame) {
+            if (it->second.texture) {
+                m_copyBytes -= it->second.bytes;
+                if (m_renderer) SDL_DestroyTexture(it->second.texture);
+            }
+            it = m_copies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++m_frame;
+}
+
+void TextureCache::ForgetCopiesOf(SDL_Texture* source) {
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        if (it->first.source == source) {
+            if (it->second.texture) {
+                m_copyBytes -= it->second.bytes;
+                if (m_renderer) SDL_DestroyTexture(it->second.texture);
+            }
+            it = m_copies.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::Counted(const std::string& path, int w, int h) {
@@ -200,7 +313,7 @@ TextureCache::Picture* TextureCache::Load(const std::string& path) {
         return nullptr;
     }
     Counted(path, surf->w, surf->h);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    SDL_Texture* t = MakeTexture(surf);
     p.natural = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
     SDL_FreeSurface(surf);
     if (!t) {
@@ -208,7 +321,6 @@ TextureCache::Picture* TextureCache::Load(const std::string& path) {
         p.missing = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     p.sizes.push_back({static_cast<int>(p.natural.x), static_cast<int>(p.natural.y), t});
     return &p;
 }
@@ -231,16 +343,15 @@ bool TextureCache::AddPng(const std::string& key, const unsigned char* data, siz
         error = "the PNG's pixels are not the size its header gives";
         return false;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    SDL_Texture* t = MakeTexture(surf);
     SDL_FreeSurface(surf);
     if (!t) {
         error = std::string("the PNG could not become a texture: ") + SDL_GetError();
         return false;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     Counted(key, static_cast<int>(info.width), static_cast<int>(info.height));
     Picture& p = m_pictures[key];
-    for (auto& sized : p.sizes) SDL_DestroyTexture(sized.texture);
+    for (auto& sized : p.sizes) DestroyTexture(sized.texture);
     p = Picture{};
     p.loaded = true;
     p.natural = {static_cast<float>(info.width), static_cast<float>(info.height)};
@@ -251,7 +362,7 @@ bool TextureCache::AddPng(const std::string& key, const unsigned char* data, siz
 void TextureCache::Remove(const std::string& key) {
     auto it = m_pictures.find(key);
     if (it == m_pictures.end()) return;
-    for (auto& sized : it->second.sizes) SDL_DestroyTexture(sized.texture);
+    for (auto& sized : it->second.sizes) DestroyTexture(sized.texture);
     m_pictures.erase(it);
 }
 
@@ -267,13 +378,12 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
         p.missing = true;
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surf);
+    SDL_Texture* t = MakeTexture(surf);
     SDL_FreeSurface(surf);
     if (!t) {
         LogError("Picture could not become a texture: " + path + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     p.sizes.push_back({w, h, t});
     return t;
 }

@@ -24,12 +24,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -67,6 +69,41 @@ public:
     // A TTF font at a pixel size (path empty: the default font); nullptr when missing.
     TTF_Font* Font(const std::string& path, int pixelSize);
 
+    // A texture of the surface in the screen's pixel layout; *opaque (when
+    // given) says whether every pixel is opaque, in which case the texture
+    // is drawn without blending. The surface stays the caller's.
+    static SDL_Texture* FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr);
+    // True for a cached picture without a transparent pixel.
+    bool IsOpaque(SDL_Texture* texture) const { return m_opaque.count(texture) != 0; }
+
+    // ---- prepared copies (the software renderer's): a draw that scales,
+    // rotates, flips or tints a texture and is repeated unchanged from one
+    // frame to the next is drawn from a copy made once, at that size, angle
+    // and colour and cut to the part of it that is visible; the copy is then
+    // one plain copy a frame. The RenderSystem makes the copies; the cache
+    // keeps them, lets go of those not drawn for two frames, and of every copy
+    // of a texture when the texture goes.
+    struct CopyKey {
+        SDL_Texture* source = nullptr;
+        int srcX = 0, srcY = 0, srcW = -1, srcH = -1;  // srcW -1: the whole texture
+        float x = 0, y = 0, w = 0, h = 0;              // where the draw puts the texture (screen pixels)
+        int angleCentidegrees = 0;
+        int flip = 0;
+        uint32_t rgb = 0xFFFFFF;
+        int visibleX = 0, visibleY = 0, visibleW = 0, visibleH = 0;  // the part of the screen kept
+        bool operator==(const CopyKey& o) const;
+    };
+    // The copy for the key, or nullptr; makeNow is set when the same draw was
+    // asked for in the previous frame too (it holds still: worth a copy).
+    SDL_Texture* FindCopy(const CopyKey& key, bool& makeNow);
+    // Whether a copy of that many bytes fits the budget of EndFrame.
+    bool CopyFits(size_t bytes) const { return m_copyBytes + bytes <= m_copyBudget; }
+    void KeepCopy(const CopyKey& key, SDL_Texture* copy, size_t bytes);
+    // A frame was drawn: copies not drawn in it nor in the one before go; the
+    // budget for copies becomes `budgetBytes`.
+    void EndFrame(size_t budgetBytes);
+    size_t CopyBytes() const { return m_copyBytes; }
+
     // Sizes round up to these steps: 8, then about 12 % apart.
     static int Bucket(int pixels);
 
@@ -103,6 +140,9 @@ private:
     Picture* Load(const std::string& path);
     SDL_Texture* Rasterise(const std::string& path, Picture& p, int w, int h);
     void ReleaseAll();
+    void ForgetCopiesOf(SDL_Texture* source);
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    void DestroyTexture(SDL_Texture* texture);
     void Counted(const std::string& path, int w, int h);
 
     static inline std::string s_contentRoot = SMOOTHIE_SOURCE_DIR "/content";
@@ -114,6 +154,19 @@ private:
     std::unordered_map<std::string, Picture> m_pictures;
     std::unordered_map<std::string, TTF_Font*> m_fonts;  // "path#size"
     std::set<std::string> m_missingFonts;
+    std::unordered_set<SDL_Texture*> m_opaque;
+    struct CopyHash {
+        size_t operator()(const CopyKey& k) const;
+    };
+    struct CopyEntry {
+        SDL_Texture* texture = nullptr;  // null until the draw holds still
+        uint64_t lastSeen = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<CopyKey, CopyEntry, CopyHash> m_copies;
+    uint64_t m_frame = 1;
+    size_t m_copyBytes = 0;
+    size_t m_copyBudget = 0;
     int m_rasterCount = 0;
     bool m_ttfUp = false;
 };

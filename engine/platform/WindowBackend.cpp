@@ -33,6 +33,7 @@ bool WindowBackend::Init(const BackendConfig& config, std::string& error) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     UpdateScreenSize();
     return true;
 }
@@ -50,6 +51,11 @@ double WindowBackend::MinFrameSeconds() const {
     SDL_DisplayMode mode{};
     int hz = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     return 1.0 / hz;
+}
+
+SDL_Surface* WindowBackend::SoftwareSurface() const {
+    // The software renderer draws straight into the window's surface.
+    return m_software && m_window ? SDL_GetWindowSurface(m_window) : nullptr;
 }
 
 void WindowBackend::Present() {

@@ -16,9 +16,11 @@ public:
     bool DrawsEveryFrame() const override { return true; }
     double MinFrameSeconds() const override;
     SDL_Window* Window() const { return m_window; }
+    SDL_Surface* SoftwareSurface() const override;
 
 private:
     bool m_sdlUp = false;
+    bool m_software = false;
     bool m_vsync = false;
 };
 
