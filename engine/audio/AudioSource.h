@@ -6,7 +6,9 @@
 // the sound device does. The mixer channel is only the audible side; a play
 // that has ended gives its channel back the next time anyone asks.
 //
-// Lifecycle: Awake decodes the clip (so nothing decodes during play), OnEnable
+// Lifecycle: the clip is decoded when the scene holding the source loads
+// (AudioSystem), active or not; Awake resolves it (decoding it there for a
+// source that no scene load saw, such as one made by code), OnEnable
 // plays it when playOnAwake is set, OnDisable and destruction stop it. When
 // the application pauses, the channel is silenced; it sounds again on resume
 // if the play has not ended meanwhile.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -20,6 +22,23 @@ struct Slot {
     double endsAt = 0;
 };
 
+// Hands every scene an engine builds to Preload: the clips of its audio
+// sources, inactive ones included. After Shutdown it leaves them to their
+// first use.
+class ScenePreloader : public EngineSystem {
+public:
+    void OnSceneBuilt(const Scene& scene) override {
+        if (!AudioSystem::IsInitialized()) return;
+        std::vector<AudioSource*> sources;
+        for (const auto& root : scene.roots) root->GetComponentsInChildren<AudioSource>(sources, true);
+        std::vector<std::string> paths;
+        paths.reserve(sources.size());
+        for (const AudioSource* a : sources)
+            if (!a->clip.empty()) paths.push_back(a->clip);
+        AudioSystem::Preload(paths);
+    }
+};
+
 struct AudioState {
     bool initialized = false;
     bool mixer = false;
@@ -30,6 +49,9 @@ struct AudioState {
     int bytesPerSecond = 0;  // of the opened device format
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;  // nullptr: known missing
     Slot slots[AudioSystem::kChannels];
+    int decodes = 0;  // process-wide, never reset
+    ScenePreloader preloader;
+    Engine* attached = nullptr;  // the engine the preloader was added to
 };
 AudioState& State() {
     static AudioState s;
@@ -41,6 +63,41 @@ bool Valid(int ch) { return ch >= 0 && ch < AudioSystem::kChannels; }
 void ApplyVolume(int ch) {
     const AudioState& s = State();
     Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(s.slots[ch].gain * s.master) * MIX_MAX_VOLUME)));
+}
+
+// Decodes the clip at a content path into the cache, or logs why it cannot.
+void DecodeIntoCache(const std::string& path) {
+    AudioState& s = State();
+    std::string full = path.front() == '/' ? path : s.contentRoot + "/" + path;
+    SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (!chunk) {
+        LogError("Audio: cannot load clip '" + path + "' from " + full + " (" +
+                 (file ? Mix_GetError() : "no such file") + ")");
+        return;
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->path = path;
+    clip->chunk = chunk;
+    clip->length = s.bytesPerSecond > 0 ? static_cast<float>(static_cast<double>(chunk->alen) / s.bytesPerSecond) : 0;
+    s.clips[path] = std::move(clip);
+}
+
+// Adds the preloader to the engine once, whatever it held before: an engine
+// destroyed unawares may have left its address to this one.
+void Attach(Engine* engine) {
+    AudioState& s = State();
+    if (!engine) return;
+    engine->RemoveSystem(&s.preloader);
+    engine->AddSystem(&s.preloader);
+    s.attached = engine;
+}
+
+void Detach() {
+    AudioState& s = State();
+    // An engine destroyed before Shutdown holds nothing to remove.
+    if (s.attached && s.attached == Engine::Current()) s.attached->RemoveSystem(&s.preloader);
+    s.attached = nullptr;
 }
 
 bool OpenMixer(std::string& why) {
@@ -62,9 +119,10 @@ bool OpenMixer(std::string& why) {
     State().bytesPerSecond = freq * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     return true;
 }
-}  // namespace
 
-bool AudioSystem::Init(bool headless) {
+// Init without the engine hook: the first clip lookup may come while the
+// engine walks its systems, which must not change then.
+bool OpenSystem(bool headless) {
     AudioState& s = State();
     if (s.initialized) return s.mixer;
     s.initialized = true;
@@ -86,9 +144,16 @@ bool AudioSystem::Init(bool headless) {
     Log("Audio: the mixer could not be opened (" + why + "); sounds are skipped");
     return false;
 }
+}  // namespace
+
+bool AudioSystem::Init(bool headless) {
+    Attach(Engine::Current());
+    return OpenSystem(headless);
+}
 
 void AudioSystem::Shutdown() {
     AudioState& s = State();
+    Detach();
     if (!s.initialized) return;
     if (s.mixer) {
         Mix_HaltChannel(-1);
@@ -114,25 +179,27 @@ int AudioSystem::Generation() { return State().generation; }
 
 const AudioClip* AudioSystem::LoadClip(const std::string& path) {
     AudioState& s = State();
-    if (!s.initialized) Init(Application::isHeadless());
+    if (!s.initialized) OpenSystem(Application::isHeadless());
     auto it = s.clips.find(path);
     if (it != s.clips.end()) return it->second.get();
-    auto& entry = s.clips[path];
-    if (!s.mixer || path.empty()) return nullptr;  // the missing mixer was reported by Init
-    std::string full = path.front() == '/' ? path : s.contentRoot + "/" + path;
-    SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-    if (!chunk) {
-        LogError("Audio: cannot load clip '" + path + "' from " + full + " (" +
-                 (file ? Mix_GetError() : "no such file") + ")");
-        return nullptr;
-    }
-    entry = std::make_unique<AudioClip>();
-    entry->path = path;
-    entry->chunk = chunk;
-    entry->length = s.bytesPerSecond > 0 ? static_cast<float>(static_cast<double>(chunk->alen) / s.bytesPerSecond) : 0;
-    return entry.get();
+    Preload({path});
+    return s.clips[path].get();
 }
+
+void AudioSystem::Preload(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    AudioState& s = State();
+    if (!s.initialized) OpenSystem(Application::isHeadless());
+    for (const std::string& path : paths) {
+        if (!s.clips.try_emplace(path).second || path.empty()) continue;  // known, or nothing to decode
+        ++s.decodes;
+        if (onDecode) onDecode(path);
+        if (!s.mixer) continue;  // the missing mixer was reported when the system opened
+        DecodeIntoCache(path);
+    }
+}
+
+int AudioSystem::DecodeCount() { return State().decodes; }
 
 void AudioSystem::SetMasterVolume(float volume) {
     AudioState& s = State();

@@ -5,6 +5,16 @@
 // audible side only; whether a source is playing is kept in engine time by
 // AudioSource, so a run without a device behaves like one with.
 //
+// Decoding: a clip is decoded once and kept until Shutdown. Init hooks the
+// system into the current engine (the runtime makes the engine first; the
+// first clip lookup's opening does not), which then hands it every scene it
+// builds: the clips of the scene's audio sources, active or not, are decoded
+// before the scene wakes, so that no play frame decodes a sound the scene
+// holds. Only a clip named in no scene (a source made by code, or given
+// another clip) is decoded on its first use. Decoding stays on the main
+// thread: SDL_mixer decodes one clip at a time whatever the threads (four
+// threads took as long as one for the game's sounds).
+//
 // Channels: AudioSource asks for one per play. Each channel remembers which
 // play owns it (a token) and when that play ends in engine time, because
 // SDL_mixer hands a finished channel to the next play: a source whose token no
@@ -12,6 +22,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -33,7 +44,8 @@ public:
     // SDL's dummy driver. A window run without a usable device falls back to
     // the dummy driver; if even that fails the game carries on without a mixer
     // (clips do not load, nothing plays). Either case is logged in one line.
-    // Returns whether a mixer is open. Calling it again does nothing.
+    // Returns whether a mixer is open. Also hooks the system into
+    // Engine::Current() (see Decoding above); calling it again does only that.
     static bool Init(bool headless);
     static void Shutdown();
     static bool IsInitialized();
@@ -47,6 +59,16 @@ public:
     // decoded on first use and cached. nullptr when the file is missing or
     // cannot be decoded; that is logged once per path.
     static const AudioClip* LoadClip(const std::string& path);
+    // Decodes the clips of paths that are not cached yet, as LoadClip would
+    // (what a scene load does for the scene's sources).
+    static void Preload(const std::vector<std::string>& paths);
+    // Decodes so far in this process: one per path looked up for the first time
+    // since Init, counted even when the file is missing or there is no mixer
+    // (it says whether a clip was, or would have been, decoded at that moment).
+    static int DecodeCount();
+    // Called on the main thread with the path of every decode DecodeCount
+    // counts, as it starts (tests and benchmarks that need to name the sound).
+    static inline void (*onDecode)(const std::string& path) = nullptr;
     // Changes whenever Shutdown drops the cache (holders of clips re-resolve).
     static int Generation();
 

@@ -327,6 +327,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     UnloadActive();
     m_active = std::move(scene);
     for (auto& r : m_active->roots) r->SetSceneRecursive(m_active.get());
+    for (auto* s : m_systems) s->OnSceneBuilt(*m_active);
     WakeScene(*m_active);
     std::vector<Listener> listeners = m_sceneLoaded;
     for (auto& l : listeners)

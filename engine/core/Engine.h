@@ -37,6 +37,9 @@ public:
     virtual void Animate() {}
     virtual void Draw() {}
     virtual void OnSceneUnloading() {}
+    // A scene was built and is about to become the active one: its objects
+    // exist, inactive ones included, and none of them has woken yet.
+    virtual void OnSceneBuilt(const Scene& /*scene*/) {}
     // Each frame while the application is paused (PausedFrame), after input.
     virtual void WhilePaused() {}
 };

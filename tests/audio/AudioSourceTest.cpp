@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -53,6 +54,7 @@ protected:
         s_root = tmpl;
         fs::create_directories(s_root / "sounds");
         WriteWav(s_root / "sounds/half.wav", 0.5);
+        WriteWav(s_root / "sounds/scene.wav", 0.5);
         std::FILE* f = std::fopen((s_root / "sounds/broken.wav").c_str(), "wb");
         std::fputs("RIFF but not really a wave file", f);
         std::fclose(f);
@@ -74,6 +76,7 @@ protected:
         ASSERT_TRUE(w.engine.LoadSceneNow("S"));
         LogSink::ClearHistory();
     }
+    void TearDown() override { AudioSystem::onDecode = nullptr; }
 
     // A live object with a source, built the way a scene file builds one (fields through the table).
     AudioSource* Speaker(const std::string& clip, bool loop = false, bool playOnAwake = false) {
@@ -263,6 +266,48 @@ TEST_F(AudioSourceTest, MissingOrBrokenClipIsLoggedOnceAndPlaysNothing) {
     none->Play();
     EXPECT_FALSE(none->HasClip());
     EXPECT_FALSE(none->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ASceneLoadDecodesItsSourcesActiveOrNotAndLaterPlaysDecodeNothing) {
+    AudioSystem::Init(true);  // hooks the system into this engine, as the runtime's start does
+    static std::vector<std::string> decoded;
+    decoded.clear();
+    AudioSystem::onDecode = [](const std::string& path) { decoded.push_back(path); };
+    w.scenes["Speakers"] = [](Scene& s) {
+        auto root = std::make_unique<GameObject>("Speakers");
+        for (auto [name, clip, active] : {std::tuple{"Hidden", "sounds/scene.wav", false},
+                                          std::tuple{"Lost", "sounds/not_there.ogg", true}}) {
+            auto go = std::make_unique<GameObject>(name);
+            auto* a = go->AddComponent<AudioSource>();
+            a->clip = clip;
+            a->playOnAwake = false;
+            go->SetActive(active);
+            root->AdoptChild(std::move(go));
+        }
+        s.roots.push_back(std::move(root));
+    };
+    auto lostLines = [] {
+        int lines = 0;
+        for (const auto& l : LogSink::History()) lines += l.find("sounds/not_there.ogg") != std::string::npos;
+        return lines;
+    };
+    const int before = AudioSystem::DecodeCount();
+    ASSERT_TRUE(w.engine.LoadSceneNow("Speakers"));
+    EXPECT_EQ(decoded, (std::vector<std::string>{"sounds/scene.wav", "sounds/not_there.ogg"}));
+    EXPECT_EQ(AudioSystem::DecodeCount() - before, 2);
+    EXPECT_EQ(lostLines(), 1) << "a missing clip is reported at the load";
+
+    decoded.clear();
+    GameObject* hidden = w.engine.activeScene()->roots[0]->transform()->Find("Hidden")->gameObject();
+    hidden->SetActive(true);
+    auto* source = hidden->GetComponent<AudioSource>();
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->clipLength(), 0.5f, 1e-3f);
+    w.Frames(2);
+    ASSERT_TRUE(w.engine.LoadSceneNow("Speakers"));
+    EXPECT_TRUE(decoded.empty()) << "playing, and loading the scene again, reuse the decoded clips";
+    EXPECT_EQ(lostLines(), 1);
 }
 
 TEST_F(AudioSourceTest, EveryContentSoundDecodes) {
