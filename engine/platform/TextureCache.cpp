@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/PngInfo.h"
+#include "engine/ui/GlyphCache.h"
 
 namespace engine {
 
@@ -116,6 +117,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : m_renderer(renderer), m_gen
 
 TextureCache::~TextureCache() {
     ReleaseAll();
+    m_glyphs.reset();  // it has fonts of its own to close first
     if (m_ttfUp) TTF_Quit();
     if (s_live == this) s_live = nullptr;
 }
@@ -428,6 +430,11 @@ bool TextureCache::NaturalSize(const std::string& path, Vec2& out) {
     if (!p) return false;
     out = p->natural;
     return true;
+}
+
+GlyphCache& TextureCache::Glyphs() {
+    if (!m_glyphs) m_glyphs = std::make_unique<GlyphCache>(*this);
+    return *m_glyphs;
 }
 
 TTF_Font* TextureCache::Font(const std::string& path, int pixelSize) {

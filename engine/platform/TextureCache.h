@@ -35,6 +35,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class GlyphCache;
+
 class TextureCache {
 public:
     static constexpr const char* kDefaultFont = "fonts/Quicksand-Bold.ttf";
@@ -68,6 +70,8 @@ public:
 
     // A TTF font at a pixel size (path empty: the default font); nullptr when missing.
     TTF_Font* Font(const std::string& path, int pixelSize);
+    // The glyphs of these fonts, rasterised once each (engine/ui/GlyphCache.h).
+    GlyphCache& Glyphs();
 
     // A texture of the surface in the screen's pixel layout; *opaque (when
     // given) says whether every pixel is opaque, in which case the texture
@@ -154,6 +158,7 @@ private:
     std::unordered_map<std::string, Picture> m_pictures;
     std::unordered_map<std::string, TTF_Font*> m_fonts;  // "path#size"
     std::set<std::string> m_missingFonts;
+    std::unique_ptr<GlyphCache> m_glyphs;
     std::unordered_set<SDL_Texture*> m_opaque;
     struct CopyHash {
         size_t operator()(const CopyKey& k) const;

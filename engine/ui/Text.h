@@ -1,19 +1,29 @@
 // A text label, wrapped within its rect.
 //
-// fontSize is in canvas units; the text is rendered at the pixel size it is
-// drawn at, into a texture kept until the text, font, size, wrap width,
-// alignment or outline changes (colour changes are free: the texture is
-// white and tinted when drawn). While the drawn size is changing (a scale
-// animation) the existing texture is scaled; it is re-rendered sharp once the
-// size holds still. alignment: 0 upper-left, 1 upper-centre, 2 upper-right,
-// 3..5 middle, 6..8 lower; 4 is middle-centre. outlineWidth (canvas units)
-// draws an outline of outlineColor around the glyphs.
+// fontSize is in canvas units; the text is laid out at the pixel size it is
+// drawn at (TextLayout: SDL_ttf's wrapping, kerning and alignment) from the
+// glyphs of the TextureCache's GlyphCache, and composed into a texture kept
+// until the text, font, size, wrap width, alignment or outline changes
+// (colour changes are free: the texture is white and tinted when drawn).
+// Composing rasterises only glyphs the cache lacks. While the drawn size is
+// changing (a scale animation) the existing texture is scaled, unless that
+// would more than double it; it is composed sharp once the size holds still.
+// Prewarm (every text of a loaded scene, at the size it is drawn at) caches
+// the glyphs of the text and of kRuntimeCharacters and composes the texture,
+// so a scene plays without rasterising a glyph, even as counters and
+// messages change their strings. alignment: 0 upper-left, 1 upper-centre,
+// 2 upper-right, 3..5 middle, 6..8 lower; 4 is middle-centre. outlineWidth
+// (canvas units) draws an outline of outlineColor around the glyphs, under
+// them.
+//
+// The texture is made on the TextureCache's renderer and freed with the
+// text (DestroyOwned: only while that renderer lives).
 #pragma once
+#include <SDL.h>
+
 #include <string>
 
 #include "engine/ui/Graphic.h"
-
-struct SDL_Texture;
 
 namespace engine {
 
@@ -24,6 +34,9 @@ public:
         UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
     };
     static constexpr Color kPlum{0x4A / 255.0f, 0x2C / 255.0f, 0x5A / 255.0f, 1};
+    // What strings set at run time are made of besides a scene's own texts
+    // (numbers, day counters, short messages): warmed with every text.
+    static constexpr const char* kRuntimeCharacters = "0123456789 .,:;!?%+-/()'\"";
 
     std::string text;
     std::string font;  // content path; empty: TextureCache::kDefaultFont
@@ -36,19 +49,30 @@ public:
     void Draw(DrawContext& ctx) override;
     void Prewarm(DrawContext& ctx) override;
 
-    // How many times the text was rendered to a texture (tests).
+    // How many times the text was composed into a texture (tests and
+    // benchmarks): what a text change still costs once its glyphs are cached.
+    // Glyph rasterisations are counted by GlyphCache::RasterCount.
     int renderCount() const { return m_renderCount; }
 
 private:
-    bool Render(DrawContext& ctx, int pixelSize, int wrapPixels, int outlinePixels);
+    struct Settings {
+        int px = 0, wrapPx = -1, outlinePx = -1;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings SettingsAt(float drawnSize) const;
+    bool SameContent(const DrawContext& ctx) const;
+    void Compose(DrawContext& ctx, const Settings& s);
     void FreeTextures();
 
     SDL_Texture* m_body = nullptr;
     SDL_Texture* m_outline = nullptr;
     uint32_t m_generation = 0;
+    bool m_composed = false;  // m_rendered* and m_settings describe the textures (none: nothing draws)
     std::string m_renderedText, m_renderedFont;
-    int m_px = 0, m_wrapPx = -1, m_alignColumn = -1, m_outlinePx = -1;
-    int m_bodyW = 0, m_bodyH = 0, m_outlineW = 0, m_outlineH = 0;
+    int m_alignColumn = -1;
+    Settings m_settings;
+    int m_boxW = 0, m_boxH = 0;  // the laid-out box in pixels
+    SDL_Rect m_ink{};            // where the textures lie in it
     float m_lastSize = 0;
     int m_renderCount = 0;
 };
