@@ -86,19 +86,14 @@ bool WebRequest::Append(const char* data, size_t n) {
     return true;
 }
 
-WebRequests::WebRequests() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_multi = curl_multi_init();
-    s_current = this;
-}
+WebRequests::WebRequests() { s_current = this; }
 
 WebRequests::~WebRequests() {
     while (!m_running.empty()) {
         m_running.back()->request->Fail("cancelled");
         Remove(m_running.size() - 1);
     }
-    curl_multi_cleanup(m_multi);
+    if (m_multi) curl_multi_cleanup(m_multi);
     if (s_current == this) s_current = nullptr;
 }
 
@@ -113,11 +108,23 @@ std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
     auto t = std::make_unique<WebRequest::Transfer>();
     t->request = request;
     t->pump = this;
-    t->easy = curl_easy_init();
-    CURL* e = t->easy;
+    m_running.push_back(std::move(t));
+    return request;
+}
+
+// libcurl is first touched here, in the Poll after the first Get (see the header).
+bool WebRequests::Begin(WebRequest::Transfer& t) {
+    if (!m_multi) {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_multi = curl_multi_init();
+    }
+    const WebRequestDef& def = t.request->m_def;
+    t.easy = curl_easy_init();
+    CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, def.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -135,20 +142,27 @@ std::shared_ptr<WebRequest> WebRequests::Get(const WebRequestDef& def) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!def.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, def.caBundle.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequests::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
-        request->Fail("could not start the transfer");
-        return request;
-    }
-    m_running.push_back(std::move(t));
-    return request;
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (curl_multi_add_handle(m_multi, e) == CURLM_OK) return true;
+    curl_easy_cleanup(e);
+    t.easy = nullptr;
+    return false;
 }
 
 void WebRequests::Poll() {
     m_takenThisPoll = 0;
+    for (size_t i = 0; i < m_running.size();) {
+        WebRequest::Transfer& t = *m_running[i];
+        if (t.easy || Begin(t)) {
+            ++i;
+            continue;
+        }
+        t.request->Fail("could not start the transfer");
+        Remove(i);
+    }
+    if (m_running.empty()) return;
     // Resuming hands over what curl held back, counted against this frame's budget.
     for (auto& t : m_running)
         if (t->paused) {
@@ -179,9 +193,10 @@ void WebRequests::Cancel(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebRequests::Remove(size_t index) {
-    CURL* e = m_running[index]->easy;
-    curl_multi_remove_handle(m_multi, e);
-    curl_easy_cleanup(e);
+    if (CURL* e = m_running[index]->easy) {
+        curl_multi_remove_handle(m_multi, e);
+        curl_easy_cleanup(e);
+    }
     m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

@@ -6,6 +6,10 @@
 //   WebRequest      one transfer: its state, and once finished its body or the reason it failed
 //   WebRequests     the pump that owns every transfer; the runtime calls Poll() once a frame
 //
+// libcurl is opened on first use (engine/core/LateLibrary.h): Get only records
+// the transfer, and the next Poll makes its curl handle, so a game that asks
+// for something in its first frame does not wait for the library there.
+//
 // No thread of our own and no frame ever waits on the network: Poll() runs
 // curl_multi_perform without waiting and finishes the transfers that are
 // done. Every transfer has a connect timeout, a total timeout and a stall
@@ -102,6 +106,8 @@ public:
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
     static size_t OnHeader(char* data, size_t size, size_t count, void* transfer);
+    // The transfer's curl handle, made and added to the multi handle; false when it cannot be.
+    bool Begin(WebRequest::Transfer& t);
     void Finish(WebRequest::Transfer& t, int curlCode);
     void Remove(size_t index);
 

@@ -429,6 +429,7 @@ void RenderSystem::Render() {
     SDL_Renderer* r = Renderer();
     if (!r) return;
     if (m_prewarmPending) Prewarm();
+    else if (HiddenPrewarmWaiting()) PrewarmLaterStep();
     m_drawCalls = 0;
     SDL_RendererInfo info{};
     m_copies = softwareShortcuts && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
@@ -522,13 +523,17 @@ void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, 
 
 void RenderSystem::Prewarm() {
     m_prewarmPending = false;
+    bool activeOnly = m_deferHidden;
+    m_deferHidden = false;
+    m_prewarmLater.clear();
+    m_prewarmLaterNext = 0;
     Engine* e = Engine::Current();
     if (!e || !Renderer()) return;
     Affine world = ScreenFromWorld();
-    e->ForEachRoot([&](GameObject* root) { PrewarmTree(root, world, false); });
+    e->ForEachRoot([&](GameObject* root) { PrewarmTree(root, world, false, activeOnly); });
 }
 
-void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas) {
+Affine RenderSystem::PrewarmTransform(GameObject* go, const Affine& parentToScreen, bool& inCanvas) {
     Affine base = parentToScreen;
     if (!inCanvas) {
         if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->rectTransform()) {
@@ -540,7 +545,10 @@ void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, boo
     // Hidden pieces often wait at scale 0 for a pop-in: warm them at full size.
     Affine local = go->transform()->LocalMatrix();
     if (Degenerate(local)) local = Affine::TRS({local.tx, local.ty}, 0, {1, 1});
-    Affine toScreen = base * local;
+    return base * local;
+}
+
+void RenderSystem::PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas) {
     DrawContext ctx{this, &m_textures, toScreen, 1, inCanvas};
     for (auto& c : go->components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
@@ -551,7 +559,37 @@ void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, boo
             p->Prewarm(ctx);
         }
     }
-    for (auto& ch : go->children()) PrewarmTree(ch.get(), toScreen, inCanvas);
+}
+
+void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas, bool activeOnly) {
+    Affine toScreen = PrewarmTransform(go, parentToScreen, inCanvas);
+    if (activeOnly && !go->activeSelf()) {
+        KeepForPrewarm(go, toScreen, inCanvas);
+        return;
+    }
+    PrewarmComponents(go, toScreen, inCanvas);
+    for (auto& ch : go->children()) PrewarmTree(ch.get(), toScreen, inCanvas, activeOnly);
+}
+
+void RenderSystem::KeepForPrewarm(GameObject* go, const Affine& toScreen, bool inCanvas) {
+    m_prewarmLater.push_back({Ref<GameObject>(go), toScreen, inCanvas});
+    for (auto& ch : go->children()) {
+        bool childInCanvas = inCanvas;
+        Affine childToScreen = PrewarmTransform(ch.get(), toScreen, childInCanvas);
+        KeepForPrewarm(ch.get(), childToScreen, childInCanvas);
+    }
+}
+
+void RenderSystem::PrewarmLaterStep() {
+    const int rasters = m_textures.RasterCount();
+    while (m_prewarmLaterNext < m_prewarmLater.size() && m_textures.RasterCount() == rasters) {
+        const LaterPrewarm& next = m_prewarmLater[m_prewarmLaterNext++];
+        if (GameObject* go = next.go.Get()) PrewarmComponents(go, next.toScreen, next.inCanvas);
+    }
+    if (m_prewarmLaterNext == m_prewarmLater.size()) {
+        m_prewarmLater.clear();
+        m_prewarmLaterNext = 0;
+    }
 }
 
 }  // namespace engine

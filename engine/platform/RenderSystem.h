@@ -61,6 +61,12 @@ public:
     // loaded scenes, active or not, at the size it would be drawn now. Runs by
     // itself before the first Render after a scene change.
     void Prewarm();
+    // Start-up in a window: the next Prewarm warms what is active (what the
+    // first frame draws) and keeps each hidden object, at its transform of that
+    // moment, for later; every Render after it then warms the kept objects up
+    // to the next picture, until a scene change (a full Prewarm) takes the rest.
+    void DeferHiddenPrewarm() { m_deferHidden = true; }
+    bool HiddenPrewarmWaiting() const { return !m_prewarmLater.empty(); }
 
     // ---- coordinates (canvas points for the 720 × 1280 reference; see Canvas.h)
     float CanvasScale() const;
@@ -122,7 +128,13 @@ private:
     void DrawWorld();
     void DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha);
     void ApplyClip();
-    void PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas);
+    // The transform go's pictures are warmed with; sets inCanvas when go holds the root canvas.
+    Affine PrewarmTransform(GameObject* go, const Affine& parentToScreen, bool& inCanvas);
+    void PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas);
+    // Warms go and below; with activeOnly an inactive object and its subtree are kept for later.
+    void PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas, bool activeOnly);
+    void KeepForPrewarm(GameObject* go, const Affine& toScreen, bool inCanvas);
+    void PrewarmLaterStep();  // the kept objects up to the next picture warmed
     Affine ScreenFromWorld() const;
 
     static inline RenderSystem* s_current = nullptr;
@@ -131,6 +143,14 @@ private:
     std::vector<Drawable> m_drawables;
     std::vector<SDL_Rect> m_clips;
     bool m_prewarmPending = true;
+    struct LaterPrewarm {
+        Ref<GameObject> go;
+        Affine toScreen;  // as it was when the object was kept
+        bool inCanvas;
+    };
+    std::vector<LaterPrewarm> m_prewarmLater;  // in the order they are warmed
+    size_t m_prewarmLaterNext = 0;
+    bool m_deferHidden = false;
     bool m_clearPending = false;
     bool m_copies = false;  // this frame draws from prepared copies (software renderer)
     int m_screenW = 0, m_screenH = 0;

@@ -15,6 +15,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptDriver.h"
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSimulation.h"
@@ -229,6 +230,8 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_events->overlayTakes = [this](Vec2 p) { return m_ads->TakesPointerAt(p); };
     m_particles = std::make_unique<ParticleSimulation>();
     m_render = std::make_unique<RenderSystem>(*m_backend);
+    // A window shows the first frame before the boot scene's hidden pictures are warm.
+    if (!m_options.headless) m_render->DeferHiddenPrewarm();
     m_adPainter = std::make_unique<AdLayerPainter>(*m_render);
     m_render->overlay = [this] { m_ads->Paint(*m_adPainter); };
     m_render->overlayCovers = [this] { return m_ads->FullScreenAd().has_value(); };
@@ -304,6 +307,7 @@ void Runtime::Shutdown() {
     if (m_backend) m_backend->Shutdown();
     m_backend.reset();
     Application::WaitForOpeners();
+    LateLibrary::JoinBackground();
     Prefs::Close();
     Log("Bye");
     LogSink::CloseFile();
@@ -344,6 +348,7 @@ void Runtime::Frame(float dt) {
     if (!m_paused && !m_adOnScreen) {
         m_engine->Frame(dt);
         PlaceFpsCounter();
+        if (!m_firstFrameDone) AfterFirstFrame();
         return;
     }
     // In the background nothing is drawn; under an ad the ad is.
@@ -351,6 +356,12 @@ void Runtime::Frame(float dt) {
     if (!m_adOnScreen) m_engine->drawThisFrame = false;
     m_engine->PausedFrame(dt);
     m_engine->drawThisFrame = draw;
+}
+
+// What the first frame does not need starts once it is on screen.
+void Runtime::AfterFirstFrame() {
+    m_firstFrameDone = true;
+    LateLibrary::OpenAllInBackground();
 }
 
 // ---- frame loops ------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 //
 // Start-up order: log file and data folder → key-value store → backend
 // (window or headless) → audio → render system, event system, animation and
-// particle systems → scene loader → the first scene. Shutdown runs the quit
-// notifications, unloads the scenes and closes everything in reverse.
+// particle systems → scene loader → the first scene. What the first frame does
+// not need comes after it: the late libraries (SDL_mixer, libcurl) open on a
+// worker thread, and in a window the first frame warms only the pictures it
+// draws, the boot scene's hidden ones following one a frame. Shutdown runs the
+// quit notifications, unloads the scenes and closes everything in reverse.
 //
 // The Runtime is also the automation driver's host (DriverHost).
 #pragma once
@@ -94,6 +97,8 @@ private:
     // changes), else a running one.
     void Frame(float dt);
     void SyncAdPause();
+    // Once, at the end of the first frame that ran: starts what that frame did not need.
+    void AfterFirstFrame();
     void NotifyPause();
     // --fps-counter: the overlay of content/templates/FPSCounter.json, kept across
     // scene loads; its text sits below the banner while one is drawn.
@@ -113,6 +118,7 @@ private:
     Ref<RectTransform> m_fpsText;
     Vec2 m_fpsTextAt;  // its place without a banner
     bool m_started = false;
+    bool m_firstFrameDone = false;
     bool m_shutDown = false;
     bool m_paused = false;        // the app is in the background
     bool m_minimised = false;     // why the window backend paused it

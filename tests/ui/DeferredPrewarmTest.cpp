@@ -1,0 +1,112 @@
+// The start-up prewarm of a window (RenderSystem::DeferHiddenPrewarm): the
+// first Render warms what it shows, later Renders warm the hidden pictures one
+// at a time at the sizes the whole prewarm would have given them, and a scene
+// change takes whatever is left at once.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/Image.h"
+#include "tests/ui/UiFixture.h"
+
+namespace uitest {
+namespace {
+
+std::vector<std::string>* g_rasters = nullptr;
+
+void NoteRaster(const std::string& path, int w, int h) {
+    if (g_rasters)
+        g_rasters->push_back(std::filesystem::path(path).filename().string() + " " + std::to_string(w) + "x" +
+                             std::to_string(h));
+}
+
+class DeferredPrewarmTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        dir = std::filesystem::path(::testing::TempDir()) / ("ui_prewarm_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        for (const char* name : {"shown.svg", "panel.svg", "badge.svg", "cover.svg"})
+            std::ofstream(dir / name) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                      << R"(<rect width="100" height="100" fill="#ff0000"/></svg>)";
+        rasters.clear();
+        g_rasters = &rasters;
+        TextureCache::onRaster = &NoteRaster;
+    }
+    void TearDown() override {
+        TextureCache::onRaster = nullptr;
+        g_rasters = nullptr;
+        UiFixture::TearDown();
+    }
+    std::string Art(const char* name) const { return (dir / name).string(); }
+
+    // One picture shown; below it a pop-up waiting at scale 0 and a hidden
+    // overlay canvas, three pictures in all that the first frame does not draw.
+    void LoadScene() {
+        Load([&](Scene& s) {
+            GameObject* canvas = MakeCanvas(s);
+            Ui(canvas, "Shown", {0, 300}, {300, 150})->AddComponent<Image>()->sprite = Art("shown.svg");
+            popup = Ui(canvas, "Popup", {}, {400, 400});
+            popup->SetActive(false);
+            popup->transform()->localScale = {0, 0, 1};
+            Ui(popup, "Panel", {}, {400, 400})->AddComponent<Image>()->sprite = Art("panel.svg");
+            Ui(popup, "Badge", {100, 100}, {120, 90})->AddComponent<Image>()->sprite = Art("badge.svg");
+            GameObject* overlay = MakeCanvas(s, "Overlay", 10);
+            overlay->SetActive(false);
+            Ui(overlay, "Cover", {}, {500, 700})->AddComponent<Image>()->sprite = Art("cover.svg");
+        });
+        Step();
+    }
+    static std::vector<std::string> Sorted(std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> rasters;
+    GameObject* popup = nullptr;
+};
+
+TEST_F(DeferredPrewarmTest, FirstRenderWarmsWhatItShowsAndLaterRendersTheRestAtTheSameSizes) {
+    LoadScene();
+    render->Render();
+    const std::vector<std::string> whole = rasters;
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_FALSE(render->HiddenPrewarmWaiting());
+
+    TearDown();
+    SetUp();
+    render->DeferHiddenPrewarm();
+    LoadScene();
+    render->Render();
+    EXPECT_EQ(rasters, std::vector<std::string>{"shown.svg 225x113"});
+    ASSERT_TRUE(render->HiddenPrewarmWaiting());
+    // The pop-up starting its pop-in does not change what is warmed: the hidden
+    // objects are warmed as they stood at the first Render, as the whole prewarm warms them.
+    popup->transform()->localScale = {0.5f, 0.5f, 1};
+    for (int i = 2; i <= 3 && render->HiddenPrewarmWaiting(); ++i) {
+        render->Render();
+        EXPECT_EQ(rasters.size(), static_cast<size_t>(i)) << "one picture a frame";
+    }
+    render->Render();
+    EXPECT_FALSE(render->HiddenPrewarmWaiting());
+    EXPECT_EQ(Sorted(rasters), Sorted(whole));
+}
+
+TEST_F(DeferredPrewarmTest, ASceneChangeWarmsWhatIsLeftAtOnce) {
+    render->DeferHiddenPrewarm();
+    LoadScene();
+    render->Render();
+    render->Render();
+    ASSERT_TRUE(render->HiddenPrewarmWaiting());
+    ASSERT_EQ(rasters.size(), 2u);
+    LoadScene();  // the scene again: unloading the old one asks for a whole prewarm
+    render->Render();
+    EXPECT_FALSE(render->HiddenPrewarmWaiting());
+    EXPECT_EQ(rasters.size(), 4u) << "the two pictures still cold, before the new scene's first frame";
+}
+
+}  // namespace
+}  // namespace uitest
