@@ -35,8 +35,13 @@ public:
     };
     static constexpr Color kPlum{0x4A / 255.0f, 0x2C / 255.0f, 0x5A / 255.0f, 1};
     // What strings set at run time are made of besides a scene's own texts
-    // (numbers, day counters, short messages): warmed with every text.
-    static constexpr const char* kRuntimeCharacters = "0123456789 .,:;!?%+-/()'\"";
+    // (numbers, day counters, messages): printable ASCII, warmed for every
+    // (font, size, outline) a scene's texts use. Over the kitchen game that
+    // is about 100 ms more of loading in all (digits and punctuation only:
+    // about 70 ms; all of it: about 170 ms), and no message pop-up
+    // rasterises its letters while it opens.
+    static constexpr const char* kRuntimeCharacters =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
     std::string text;
     std::string font;  // content path; empty: TextureCache::kDefaultFont

@@ -48,7 +48,7 @@ TEST_F(TextTest, ASceneLoadWarmsWhatItsTextsAndTheirCountersNeed) {
     EXPECT_EQ(score->renderCount(), 1);
     EXPECT_EQ(title->renderCount(), 1) << "hidden texts are composed at the load too";
 
-    score->text = "Score: 1,250!";  // digits and punctuation are warmed with every text
+    score->text = "Score: 1,250 XP!";  // printable ASCII is warmed with every text
     render->Render();
     EXPECT_EQ(Rasters(), warmed);
     EXPECT_EQ(score->renderCount(), 2) << "a changed string is one composition";
@@ -66,7 +66,7 @@ TEST_F(TextTest, ASceneLoadWarmsWhatItsTextsAndTheirCountersNeed) {
     EXPECT_EQ(title->renderCount(), 1);
     EXPECT_GT(Inked(100, 430, 440, 530), 100) << "the title is drawn";
 
-    score->text = "Score: Z";
+    score->text = "Score: \xc3\xa9";  // é
     render->Render();
     EXPECT_EQ(Rasters(), warmed + 1) << "a character no text had: its glyph, once";
 }
