@@ -3,9 +3,10 @@
 # server's tree from server_record.json and serves it; the first launch plays
 # online (1_online.script), the second with the server gone (2_offline.script),
 # both on one data folder. Screenshots and the server's log land in OUT.
-# usage: run.sh SMOOTHIE OUT
+# OPTIONs (such as --size 1080x1920) go to both launches.
+# usage: run.sh SMOOTHIE OUT [OPTION...]
 set -euo pipefail
-smoothie="$1"; out="$2"
+smoothie="$1"; out="$2"; shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/../.."
 rm -rf "$out"; mkdir -p "$out/tree"
@@ -28,8 +29,8 @@ python3 "$root/tools/promo/build_tree.py" "$out/tree" --base "$base" --version 3
 
 export SMOOTHIE_PROMOTION_SERVER="$base" SMOOTHIE_INTERNET_CHECK="${base}check"
 echo "== launch: 1_online.script (server at $base)"
-"$smoothie" --headless --quiet --data-dir "$out/data" --scene HomeScene --script "$here/1_online.script"
+"$smoothie" --headless --quiet --data-dir "$out/data" --scene HomeScene --script "$here/1_online.script" "$@"
 
 kill "$server"; wait "$server" 2>/dev/null || true
 echo "== launch: 2_offline.script (server gone)"
-"$smoothie" --headless --quiet --data-dir "$out/data" --script "$here/2_offline.script"
+"$smoothie" --headless --quiet --data-dir "$out/data" --script "$here/2_offline.script" "$@"
