@@ -15,6 +15,17 @@
 // thread: SDL_mixer decodes one clip at a time whatever the threads (four
 // threads took as long as one for the game's sounds).
 //
+// Late mixer (a window's start-up, InitLate): the first frame waits neither for
+// SDL_mixer, the device nor a decode. A clip of an Ogg Vorbis file at
+// kFrequency gets its length from its pages (OggVorbisInfo) when it is looked
+// up, so whether it loads, and how long a play of it lasts in engine time, are
+// known at once; the samples are decoded after the first frame, on a worker
+// thread, once the library has opened (LateLibrary). Until they are, the
+// channels are bookkeeping only (SDL_mixer holds one lock while it decodes,
+// which would stop any mixer call of the main thread); then the plays still
+// running in engine time start sounding. A clip that cannot be read that way
+// opens the mixer and decodes at once, as Init would have.
+//
 // Channels: AudioSource asks for one per play. Each channel remembers which
 // play owns it (a token) and when that play ends in engine time, because
 // SDL_mixer hands a finished channel to the next play: a source whose token no
@@ -47,6 +58,14 @@ public:
     // Returns whether a mixer is open. Also hooks the system into
     // Engine::Current() (see Decoding above); calling it again does only that.
     static bool Init(bool headless);
+    // A window's start-up: Init without the device, which opens after the
+    // first frame (see Late mixer above); Init after it adds nothing but the
+    // engine hook. Poll, once a frame from that hook (paused frames too),
+    // moves the start on; a clip that needs the mixer sooner opens it then.
+    static void InitLate();
+    static void Poll();
+    // Whether a late start still waits for the device or the samples.
+    static bool LateStartPending();
     static void Shutdown();
     static bool IsInitialized();
     static bool HasMixer();

@@ -216,7 +216,11 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
                 break;
         }
     };
-    AudioSystem::Init(m_options.headless);
+    // A window opens the sound device after the first frame; headless runs at once.
+    if (m_options.headless)
+        AudioSystem::Init(true);
+    else
+        AudioSystem::InitLate();
 
     // The ad network: a windowed game fills every ad; headless and scripted
     // runs fill nothing until told to, so they play the same on every run.

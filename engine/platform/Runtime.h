@@ -5,9 +5,11 @@
 // (window or headless) → audio → render system, event system, animation and
 // particle systems → scene loader → the first scene. What the first frame does
 // not need comes after it: the late libraries (SDL_mixer, libcurl) open on a
-// worker thread, and in a window the first frame warms only the pictures it
-// draws, the boot scene's hidden ones following one a frame. Shutdown runs the
-// quit notifications, unloads the scenes and closes everything in reverse.
+// worker thread; in a window the sound device opens and the sounds decode
+// after it (AudioSystem::InitLate), and the first frame warms only the
+// pictures it draws, the boot scene's hidden ones following one a frame.
+// Shutdown runs the quit notifications, unloads the scenes and closes
+// everything in reverse.
 //
 // The Runtime is also the automation driver's host (DriverHost).
 #pragma once
