@@ -1,10 +1,12 @@
 // smoothie: the game. See --help and README.md.
 #include <iostream>
 
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Runtime.h"
 #include "game/shell/GameLog.h"
 
 int main(int argc, char** argv) {
+    engine::ReturnLargeBlocksWhenFreed();
     GameLog::Install();
     engine::RuntimeOptions options;
     std::string error;

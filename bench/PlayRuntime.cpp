@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -34,6 +35,15 @@ void NoteRaster(const std::string& path, int w, int h) {
 }
 }  // namespace
 
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 void PlayRuntime::StepFrame() {
     if (QuitRequested()) return;
     RenderSystem* rs = renderer();
@@ -52,6 +62,9 @@ void PlayRuntime::StepFrame() {
     f.texts = TextRendersSinceLastCount();
     f.sceneAfter = SceneManager::ActiveSceneName();
     f.rasterNames = std::move(g_rasterNames);
+    f.pictureBytes = rs->Textures().PictureBytes();
+    f.copyBytes = rs->Textures().CopyBytes();
+    f.rssKb = ResidentKb();
     frames.push_back(std::move(f));
 }
 

@@ -29,6 +29,8 @@ struct FrameRecord {
     int texts = 0;            // text elements rendered to a texture in it (Text::renderCount)
     std::string sceneAfter;   // the active scene once it ended
     std::vector<std::string> rasterNames;  // "path WxH" of each picture rasterised in it
+    size_t pictureBytes = 0, copyBytes = 0;  // the texture cache's pictures and prepared copies after it
+    long rssKb = 0;                          // the process's resident memory after it
 };
 
 class PlayRuntime : public engine::Runtime {
@@ -77,5 +79,6 @@ void SetFloorNs(int width, int height, double ns);
 // Nearest rank: the smallest value with at least p % of the values at or below it.
 double Percentile(std::vector<double> values, double p);
 double NowNs();
+long ResidentKb();  // the process's resident memory now
 
 }  // namespace playbench

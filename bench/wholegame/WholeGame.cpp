@@ -20,7 +20,9 @@
 // Output, one line each, as key=value words:
 //   floor_us=…
 //   visit=N scene=NAME frames=… load_rasters=… load_texts=… play_rasters=… play_texts=…
-//       raster_frames=… slowest_raster_frame_ms=… median_F=… p99_F=… max_F=…
+//       raster_frames=… slowest_raster_frame_ms=… median_F=… p99_F=… max_F=… picture_MB=… copy_MB=…
+//       rss_MB=… (the most the texture cache held in pictures and in prepared copies, and the
+//       process's resident memory, after a frame of the visit)
 //   total frames=… load_rasters=… load_texts=… play_rasters=… play_texts=… raster_frames=…
 //       slowest_raster_frame_ms=… peak_kB=…
 //   result=OK, or result=FAILED followed by the driver's report
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "bench/PlayRuntime.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/RenderSystem.h"
 
 namespace {
@@ -44,6 +47,8 @@ struct Visit {
     std::string scene;
     int loadRasters = 0, loadTexts = 0, playRasters = 0, playTexts = 0, rasterFrames = 0;
     double slowestRasterFrameNs = 0;
+    size_t pictureBytes = 0, copyBytes = 0;  // the most the texture cache held after a frame of the visit
+    long rssKb = 0;                          // the most resident memory after a frame of the visit
     std::vector<double> playNs;
     int frames = 0;
 };
@@ -72,6 +77,9 @@ std::vector<Visit> SplitIntoVisits(const std::vector<FrameRecord>& frames, const
         }
         Visit& v = visits.back();
         ++v.frames;
+        v.pictureBytes = std::max(v.pictureBytes, f.pictureBytes);
+        v.copyBytes = std::max(v.copyBytes, f.copyBytes);
+        v.rssKb = std::max(v.rssKb, f.rssKb);
         if (load) {
             v.loadRasters += f.rasters;
             v.loadTexts += f.texts;
@@ -91,6 +99,7 @@ std::vector<Visit> SplitIntoVisits(const std::vector<FrameRecord>& frames, const
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::ReturnLargeBlocksWhenFreed();  // as the game does
     int width = 540, height = 960;
     std::string scriptPath = SMOOTHIE_SOURCE_DIR "/bench/kitchen_game.script";
     bool listRasters = false;
@@ -140,10 +149,13 @@ int main(int argc, char** argv) {
     for (const Visit& v : SplitIntoVisits(frames, "Intro", startRasters)) {
         std::printf(
             "visit=%d scene=%s frames=%d load_rasters=%d load_texts=%d play_rasters=%d play_texts=%d "
-            "raster_frames=%d slowest_raster_frame_ms=%.2f median_F=%.2f p99_F=%.2f max_F=%.2f\n",
+            "raster_frames=%d slowest_raster_frame_ms=%.2f median_F=%.2f p99_F=%.2f max_F=%.2f picture_MB=%.1f "
+            "copy_MB=%.1f rss_MB=%.1f\n",
             ++n, v.scene.c_str(), v.frames, v.loadRasters, v.loadTexts, v.playRasters, v.playTexts, v.rasterFrames,
             v.slowestRasterFrameNs / 1e6, playbench::Percentile(v.playNs, 50) / floorNs,
-            playbench::Percentile(v.playNs, 99) / floorNs, playbench::Percentile(v.playNs, 100) / floorNs);
+            playbench::Percentile(v.playNs, 99) / floorNs, playbench::Percentile(v.playNs, 100) / floorNs,
+            static_cast<double>(v.pictureBytes) / 1e6, static_cast<double>(v.copyBytes) / 1e6,
+            static_cast<double>(v.rssKb) / 1024);
         total.frames += v.frames;
         total.loadRasters += v.loadRasters;
         total.loadTexts += v.loadTexts;

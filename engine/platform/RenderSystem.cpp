@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
@@ -149,8 +150,11 @@ bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
     bool tinted = rgb[0] != 255 || rgb[1] != 255 || rgb[2] != 255;
     int sw = src ? src->w : tw, sh = src ? src->h : th;
-    // A plain copy at its own size is as cheap as a copy gets.
+    // A plain copy at its own size is as cheap as a copy gets, and an opaque
+    // picture stretched without blending is one pass already (SDL stretches it
+    // straight onto the screen): a copy would only cost memory.
     if (whole && !tinted && whole->w == sw && whole->h == sh) return false;
+    if (whole && !tinted && opaque && alpha == 255) return false;
     // The screen pixels the draw can touch: its rectangle, or the bounds of
     // the turned one with a pixel to spare, inside the clip and the screen.
     SDL_Rect bounds;
@@ -428,6 +432,8 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
 void RenderSystem::Render() {
     SDL_Renderer* r = Renderer();
     if (!r) return;
+    m_textures.waitForRefinements = !m_backend.DrawsEveryFrame();
+    m_textures.Poll();
     if (m_prewarmPending) Prewarm();
     else if (HiddenPrewarmWaiting()) PrewarmLaterStep();
     m_drawCalls = 0;
@@ -462,8 +468,8 @@ void RenderSystem::Render() {
     SDL_RenderSetClipRect(r, nullptr);
     ClearUnlessCovered(nullptr);
     if (overlay) overlay();
-    // Copies may hold up to four screens of pixels.
-    m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 4);
+    // Copies may hold up to two screens of pixels.
+    m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 2);
     m_copies = false;
 }
 
@@ -530,7 +536,65 @@ void RenderSystem::Prewarm() {
     Engine* e = Engine::Current();
     if (!e || !Renderer()) return;
     Affine world = ScreenFromWorld();
+    m_shown.clear();
+    m_textures.BeginWarm();
     e->ForEachRoot([&](GameObject* root) { PrewarmTree(root, world, false, activeOnly); });
+    std::vector<PictureSource::Shown> shown;
+    shown.swap(m_shown);
+    for (const PictureSource::Shown& s : shown) PrewarmShown(s);
+    // Kept for later warming: the pictures those objects show stay too.
+    for (const LaterPrewarm& later : m_prewarmLater)
+        if (GameObject* go = later.go.Get()) KeepPicturesOf(go);
+    m_textures.EndWarm();
+}
+
+void RenderSystem::KeepPicturesOf(GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* img = dynamic_cast<Image*>(c.get()); img && !img->sprite.empty()) m_textures.Prewarm(img->sprite, 0, 0);
+    for (auto& ch : go->children()) KeepPicturesOf(ch.get());
+}
+
+Affine RenderSystem::PrewarmMatrix(GameObject* go, bool& inCanvas) {
+    std::vector<GameObject*> path;
+    for (GameObject* at = go; at; at = at->parent()) path.push_back(at);
+    Affine m = ScreenFromWorld();
+    inCanvas = false;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) m = PrewarmTransform(*it, m, inCanvas);
+    return m;
+}
+
+void RenderSystem::PrewarmShown(const PictureSource::Shown& shown) {
+    GameObject* go = shown.image;
+    Image* image = go ? go->GetComponent<Image>() : nullptr;
+    if (!image || shown.sprite.empty()) return;
+    bool inCanvas = false;
+    Affine m;
+    GameObject* root = shown.instanceRoot ? shown.instanceRoot : go;
+    if (shown.placedUnder) {
+        // The copy's root under its new parent, at the scale it is given there,
+        // then the template's own chain down to the image.
+        m = PrewarmMatrix(shown.placedUnder, inCanvas) *
+            Affine::TRS({}, root->transform()->localEulerAngles.z, {shown.instanceScale, shown.instanceScale});
+        std::vector<GameObject*> chain;
+        for (GameObject* at = go; at && at != root; at = at->parent()) chain.push_back(at);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = PrewarmTransform(*it, m, inCanvas);
+    } else {
+        m = PrewarmMatrix(go, inCanvas);
+    }
+    if (!inCanvas) return;
+    auto* rt = image->rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    if (shown.size.x > 0 && shown.size.y > 0 && r.w > 0 && r.h > 0)
+        m = m * Affine::TRS({}, 0, {shown.size.x / r.w, shown.size.y / r.h});
+    DrawContext ctx{this, &m_textures, m, 1, true};
+    std::string own = image->sprite;
+    // A large picture the image does not show yet waits as a preview.
+    if (own != shown.sprite)
+        m_textures.previewFrom = std::max(1LL, static_cast<long long>(Input::screenSize.x * Input::screenSize.y / 8));
+    image->sprite = shown.sprite;
+    image->Prewarm(ctx);
+    image->sprite = std::move(own);
+    m_textures.previewFrom = 0;
 }
 
 Affine RenderSystem::PrewarmTransform(GameObject* go, const Affine& parentToScreen, bool& inCanvas) {
@@ -558,6 +622,7 @@ void RenderSystem::PrewarmComponents(GameObject* go, const Affine& toScreen, boo
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
             p->Prewarm(ctx);
         }
+        if (auto* source = dynamic_cast<PictureSource*>(c.get())) source->PicturesShown(m_shown);
     }
 }
 

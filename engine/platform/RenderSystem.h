@@ -29,6 +29,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawContext.h"
+#include "engine/platform/PictureSource.h"
 #include "engine/platform/SavePng.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/ui/HierarchyOrder.h"
@@ -58,8 +59,9 @@ public:
     void OnSceneUnloading() override { m_prewarmPending = true; }
 
     // ---- prewarm: every Image, Text, SpriteRenderer and ParticleSystem of the
-    // loaded scenes, active or not, at the size it would be drawn now. Runs by
-    // itself before the first Render after a scene change.
+    // loaded scenes, active or not, at the size it would be drawn now, and
+    // every picture a PictureSource names, at the size its Image draws it.
+    // Runs by itself before the first Render after a scene change.
     void Prewarm();
     // Start-up in a window: the next Prewarm warms what is active (what the
     // first frame draws) and keeps each hidden object, at its transform of that
@@ -135,6 +137,10 @@ private:
     void PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas, bool activeOnly);
     void KeepForPrewarm(GameObject* go, const Affine& toScreen, bool inCanvas);
     void PrewarmLaterStep();  // the kept objects up to the next picture warmed
+    // What PrewarmTree multiplies down to the object (local → screen pixels).
+    Affine PrewarmMatrix(GameObject* go, bool& inCanvas);
+    void PrewarmShown(const PictureSource::Shown& shown);
+    void KeepPicturesOf(GameObject* go);  // their pictures survive this warm's sweep
     Affine ScreenFromWorld() const;
 
     static inline RenderSystem* s_current = nullptr;
@@ -142,6 +148,7 @@ private:
     TextureCache m_textures;
     std::vector<Drawable> m_drawables;
     std::vector<SDL_Rect> m_clips;
+    std::vector<PictureSource::Shown> m_shown;  // named by PictureSources during a prewarm
     bool m_prewarmPending = true;
     struct LaterPrewarm {
         Ref<GameObject> go;

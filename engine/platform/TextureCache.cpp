@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -116,6 +117,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : m_renderer(renderer), m_gen
 }
 
 TextureCache::~TextureCache() {
+    StopWorker();
     ReleaseAll();
     m_glyphs.reset();  // it has fonts of its own to close first
     if (m_ttfUp) TTF_Quit();
@@ -123,6 +125,12 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::ReleaseAll() {
+    {
+        // Jobs under way finish into nothing: their pictures are gone.
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        m_todo.clear();
+    }
+    for (auto& job : m_submitted) job->path.clear();
     for (auto& [path, p] : m_pictures)
         for (auto& s : p.sizes) DestroyTexture(s.texture);
     m_pictures.clear();
@@ -277,6 +285,13 @@ void TextureCache::Counted(const std::string& path, int w, int h) {
     if (onRaster) onRaster(path, w, h);
 }
 
+size_t TextureCache::PictureBytes() const {
+    size_t bytes = 0;
+    for (auto& [path, p] : m_pictures)
+        for (const Sized& s : p.sizes) bytes += static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4;
+    return bytes;
+}
+
 size_t TextureCache::TextureCount() const {
     size_t n = 0;
     for (auto& [path, p] : m_pictures) n += p.sizes.size();
@@ -285,6 +300,7 @@ size_t TextureCache::TextureCount() const {
 
 TextureCache::Picture* TextureCache::Load(const std::string& path) {
     Picture& p = m_pictures[path];
+    p.usedIn = m_warm;
     if (p.loaded) return p.missing ? nullptr : &p;
     p.loaded = true;
     std::string file = Resolve(path);
@@ -356,6 +372,8 @@ bool TextureCache::AddPng(const std::string& key, const unsigned char* data, siz
     for (auto& sized : p.sizes) DestroyTexture(sized.texture);
     p = Picture{};
     p.loaded = true;
+    p.added = true;
+    p.usedIn = m_warm;
     p.natural = {static_cast<float>(info.width), static_cast<float>(info.height)};
     p.sizes.push_back({static_cast<int>(info.width), static_cast<int>(info.height), t});
     return true;
@@ -390,6 +408,139 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
     return t;
 }
 
+void TextureCache::Cap(int& w, int& h) const {
+    const double pixels = static_cast<double>(w) * static_cast<double>(h);
+    if (pixels <= static_cast<double>(maxPixels) || maxPixels <= 0) return;
+    const double k = std::sqrt(static_cast<double>(maxPixels) / pixels);
+    w = std::max(1, static_cast<int>(std::floor(w * k)));
+    h = std::max(1, static_cast<int>(std::floor(h * k)));
+}
+
+// ---- refinement -------------------------------------------------------------------------
+
+namespace {
+SDL_Surface* RasteriseSvg(const std::string& svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surf;
+}
+}  // namespace
+
+void TextureCache::WorkerLoop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_jobsMutex);
+            m_jobsChanged.wait(lock, [&] { return m_stopWorker || !m_todo.empty(); });
+            if (m_stopWorker) return;
+            job = m_todo.front();
+            m_todo.pop_front();
+        }
+        SDL_Surface* surf = RasteriseSvg(job->svg);
+        SDL_Surface* argb = surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888
+                                ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)
+                                : surf;
+        if (argb != surf) SDL_FreeSurface(surf);
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        job->out = argb;
+        job->done = true;
+        m_jobsChanged.notify_all();
+    }
+}
+
+void TextureCache::StopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        m_stopWorker = true;
+        m_todo.clear();
+        m_jobsChanged.notify_all();
+    }
+    if (m_worker.joinable()) m_worker.join();
+    for (auto& job : m_submitted)
+        if (job->out) SDL_FreeSurface(job->out);
+    m_submitted.clear();
+}
+
+void TextureCache::Refine(const std::string& path, Picture& p, int w, int h) {
+    if (p.refining || !m_renderer) return;
+    p.refining = true;
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->svg = SizedSvg(p.source, p.natural, w, h);
+    job->w = w;
+    job->h = h;
+    job->due = m_frame + kRefinementFrames;
+    m_submitted.push_back(job);
+    std::lock_guard<std::mutex> lock(m_jobsMutex);
+    if (!m_worker.joinable()) m_worker = std::thread([this] { WorkerLoop(); });
+    m_todo.push_back(std::move(job));
+    m_jobsChanged.notify_all();
+}
+
+void TextureCache::Poll() {
+    for (size_t i = 0; i < m_submitted.size();) {
+        std::shared_ptr<Job> job = m_submitted[i];
+        {
+            std::unique_lock<std::mutex> lock(m_jobsMutex);
+            if (!job->done && waitForRefinements && m_frame >= job->due)
+                m_jobsChanged.wait(lock, [&] { return job->done; });
+            if (!job->done) {
+                ++i;
+                continue;
+            }
+        }
+        m_submitted.erase(m_submitted.begin() + static_cast<std::ptrdiff_t>(i));
+        auto it = job->path.empty() ? m_pictures.end() : m_pictures.find(job->path);
+        SDL_Texture* t = it != m_pictures.end() && job->out ? MakeTexture(job->out) : nullptr;
+        if (job->out) SDL_FreeSurface(job->out);
+        if (it == m_pictures.end()) continue;
+        Picture& p = it->second;
+        p.refining = false;
+        if (!t) {
+            LogError("Picture could not be rasterised: " + job->path);
+            continue;
+        }
+        ++m_refineCount;
+        p.sizes.push_back({job->w, job->h, t});
+        p.sharpSince = m_frame;
+        // Sharp sizes for the two previews drawn last; the others fall back to their preview.
+        std::vector<Picture*> sharp;
+        for (auto& [path, q] : m_pictures)
+            if (q.preview && q.sizes.size() > 1) sharp.push_back(&q);
+        std::sort(sharp.begin(), sharp.end(), [](Picture* a, Picture* b) { return a->sharpSince > b->sharpSince; });
+        for (size_t k = 2; k < sharp.size(); ++k) {
+            Picture& q = *sharp[k];
+            auto smallest = std::min_element(q.sizes.begin(), q.sizes.end(),
+                                             [](const Sized& a, const Sized& b) { return a.w * a.h < b.w * b.h; });
+            Sized keep = *smallest;
+            for (const Sized& s : q.sizes)
+                if (s.texture != keep.texture) DestroyTexture(s.texture);
+            q.sizes.assign(1, keep);
+        }
+    }
+}
+
+void TextureCache::PrewarmPreview(const std::string& path, int w, int h) {
+    if (path.empty() || !m_renderer || w <= 0 || h <= 0) return;
+    if (m_collecting) {
+        m_pictures[path].usedIn = m_warm;
+        m_previews.push_back({path, w, h});
+        return;
+    }
+    Picture* p = Load(path);
+    if (!p || !p->svg) {
+        PrewarmSize(path, w, h);
+        return;
+    }
+    Cap(w, h);
+    // Shown already at its full size: nothing to preview.
+    for (const Sized& s : p->sizes)
+        if (s.w * 10 >= w * 8 && s.h * 10 >= h * 8) return;
+    p->preview = true;
+    PrewarmSize(path, std::max(1, w / 2), std::max(1, h / 2));
+}
+
 SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || !m_renderer) return nullptr;
     Picture* p = Load(path);
@@ -397,6 +548,7 @@ SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     if (!p->svg) return p->sizes.empty() ? nullptr : p->sizes.front().texture;
     w = std::max(w, 1);
     h = std::max(h, 1);
+    Cap(w, h);
     // Exact size, else the smallest larger texture, else one at most a bucket smaller.
     const Sized* larger = nullptr;
     const Sized* smaller = nullptr;
@@ -410,18 +562,95 @@ SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     }
     if (larger) return larger->texture;
     if (smaller) return smaller->texture;
+    if (p->preview && !p->sizes.empty()) {
+        // Drawn from its preview until the worker's sharp one arrives.
+        Refine(path, *p, w, h);
+        return std::max_element(p->sizes.begin(), p->sizes.end(), [](const Sized& a, const Sized& b) {
+                   return a.w * a.h < b.w * b.h;
+               })->texture;
+    }
     return Rasterise(path, *p, Bucket(w), Bucket(h));
 }
 
+namespace {
+// Two sizes of a stretched picture draw alike only at the same shape.
+bool SameShape(int w1, int h1, int w2, int h2) {
+    return std::abs(static_cast<double>(w1) * h2 - static_cast<double>(w2) * h1) <=
+           0.02 * static_cast<double>(w2) * h1;
+}
+}  // namespace
+
 SDL_Texture* TextureCache::Prewarm(const std::string& path, int w, int h) {
+    if (previewFrom > 0 && static_cast<long long>(w) * h >= previewFrom) {
+        PrewarmPreview(path, w, h);
+        return nullptr;
+    }
+    return PrewarmSize(path, w, h);
+}
+
+SDL_Texture* TextureCache::PrewarmSize(const std::string& path, int w, int h) {
     if (path.empty() || !m_renderer) return nullptr;
+    if (m_collecting) {
+        m_pictures[path].usedIn = m_warm;
+        if (w > 0 && h > 0) m_requests.push_back({path, w, h});
+        return nullptr;
+    }
     Picture* p = Load(path);
     if (!p) return nullptr;
     if (!p->svg) return p->sizes.empty() ? nullptr : p->sizes.front().texture;
     if (w <= 0 || h <= 0) return nullptr;
-    for (const Sized& s : p->sizes)
+    Cap(w, h);
+    const Sized* draws = nullptr;  // the smallest of the sizes that can draw this one
+    for (const Sized& s : p->sizes) {
         if (s.w == w && s.h == h) return s.texture;
-    return Rasterise(path, *p, w, h);
+        if (s.w >= w && s.h >= h && s.w <= 2 * w && s.h <= 2 * h && SameShape(s.w, s.h, w, h) &&
+            (!draws || s.w < draws->w))
+            draws = &s;
+    }
+    if (draws) return draws->texture;
+    SDL_Texture* t = Rasterise(path, *p, w, h);
+    if (!t) return nullptr;
+    auto replaced = [&](const Sized& s) {
+        return s.texture != t && s.w <= w && s.h <= h && 2 * s.w >= w && 2 * s.h >= h && SameShape(s.w, s.h, w, h);
+    };
+    for (const Sized& s : p->sizes)
+        if (replaced(s)) DestroyTexture(s.texture);
+    p->sizes.erase(std::remove_if(p->sizes.begin(), p->sizes.end(), replaced), p->sizes.end());
+    return t;
+}
+
+void TextureCache::BeginWarm() {
+    ++m_warm;
+    m_collecting = true;
+    m_requests.clear();
+}
+
+void TextureCache::EndWarm() {
+    if (!m_collecting) return;
+    m_collecting = false;
+    // The old scene's copies go with it; the new scene makes its own.
+    for (auto& [key, e] : m_copies)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    m_copies.clear();
+    m_copyBytes = 0;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        Picture& p = it->second;
+        if (p.usedIn == m_warm || p.added) {
+            ++it;
+            continue;
+        }
+        for (const Sized& s : p.sizes) DestroyTexture(s.texture);
+        it = m_pictures.erase(it);
+    }
+    // Largest first, so a smaller size of the same shape draws from it.
+    std::vector<Request> requests;
+    requests.swap(m_requests);
+    std::stable_sort(requests.begin(), requests.end(),
+                     [](const Request& a, const Request& b) { return a.w * a.h > b.w * b.h; });
+    for (const Request& r : requests) PrewarmSize(r.path, r.w, r.h);
+    std::vector<Request> previews;
+    previews.swap(m_previews);
+    for (const Request& r : previews) PrewarmPreview(r.path, r.w, r.h);
 }
 
 bool TextureCache::NaturalSize(const std::string& path, Vec2& out) {

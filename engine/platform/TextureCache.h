@@ -19,7 +19,11 @@
 #pragma once
 #include <SDL_ttf.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,8 +58,35 @@ public:
     // The texture to draw `path` at w × h pixels (see the policy above); nullptr
     // when the file is missing or broken. Never decodes a size twice.
     SDL_Texture* Get(const std::string& path, int w, int h);
-    // Rasterises at exactly w × h unless that size is cached already.
+    // Rasterises at exactly w × h unless the picture has that size already,
+    // or a larger one of the same shape at most twice as large, which then
+    // draws it. A new size replaces the smaller ones of its shape it can draw
+    // that way: a picture is kept at one size unless its draws differ more.
     SDL_Texture* Prewarm(const std::string& path, int w, int h);
+    // A scene load's warming: between BeginWarm and EndWarm, Prewarm only notes
+    // what is asked for; EndWarm lets go of every picture that nothing asked for
+    // since BeginWarm (pictures added with AddPng excepted), then rasterises
+    // what was asked, so the old scene's pictures are gone before the new
+    // scene's are made.
+    void BeginWarm();
+    void EndWarm();
+    // A large picture a scene may show but does not show yet (one of many
+    // backgrounds to choose from): warmed at half its size, and drawn from
+    // that when first asked for while a worker thread rasterises it at the
+    // size asked; the sharp texture replaces the preview in a later frame.
+    // Sharp copies are kept for the two previews drawn last.
+    void PrewarmPreview(const std::string& path, int w, int h);
+    // Takes the pictures the worker has finished (call once a frame). With
+    // waitForRefinements (runs whose frames do not keep time, which must draw
+    // the same frames every time) a picture asked for refinementFrames frames
+    // ago is waited for, so it always arrives in the same frame.
+    void Poll();
+    bool waitForRefinements = false;
+    // While above 0, Prewarm warms pictures of at least that many pixels as
+    // previews (the render system sets it for pictures not shown yet).
+    long long previewFrom = 0;
+    static constexpr int kRefinementFrames = 12;
+    int RefineCount() const { return m_refineCount; }  // rasterisations done by the worker
     // A picture that did not come from the content folder (a downloaded
     // package's entry), under a key of the caller's ("downloaded:7/icon.png").
     // PNG only, its size read from the header and capped (PngInfo) before it is
@@ -108,6 +139,13 @@ public:
     void EndFrame(size_t budgetBytes);
     size_t CopyBytes() const { return m_copyBytes; }
 
+    // The most pixels a picture is rasterised at; a larger draw scales it up.
+    // The default keeps every picture sharp up to a 540 x 960 screen (a
+    // background that overfills it included) and a full-screen picture at
+    // 1080 x 1920 to about a quarter of the memory its own size would take.
+    static constexpr int kDefaultMaxPixels = 600000;
+    int maxPixels = kDefaultMaxPixels;
+
     // Sizes round up to these steps: 8, then about 12 % apart.
     static int Bucket(int pixels);
 
@@ -117,6 +155,7 @@ public:
     // (tests and benchmarks that need to say which picture it was).
     static inline void (*onRaster)(const std::string& path, int w, int h) = nullptr;
     size_t TextureCount() const;
+    size_t PictureBytes() const;  // the pixels of every picture's textures (copies apart)
 
     // Textures that other objects create on this renderer (rendered text) are
     // tagged with the cache's generation; DestroyOwned frees one only while
@@ -140,11 +179,28 @@ private:
         Vec2 natural;
         std::string source;    // SVG text, kept to rasterise more sizes
         std::vector<Sized> sizes;  // a PNG has one entry
+        uint64_t usedIn = 0;       // the last warm (scene load) that asked for it
+        bool added = false;        // came from AddPng: its owner removes it
+        bool preview = false;      // warmed small: sharper sizes come from the worker
+        bool refining = false;     // a worker job for it is under way
+        uint64_t sharpSince = 0;   // the frame its last sharp size arrived
     };
     Picture* Load(const std::string& path);
     SDL_Texture* Rasterise(const std::string& path, Picture& p, int w, int h);
     void ReleaseAll();
     void ForgetCopiesOf(SDL_Texture* source);
+    void Cap(int& w, int& h) const;  // the size scaled down to maxPixels, its shape kept
+    void Refine(const std::string& path, Picture& p, int w, int h);
+    SDL_Texture* PrewarmSize(const std::string& path, int w, int h);  // Prewarm without previews
+    void StopWorker();
+    struct Job {
+        std::string path, svg;
+        int w = 0, h = 0;
+        uint64_t due = 0;
+        SDL_Surface* out = nullptr;  // ARGB8888, set by the worker
+        bool done = false;
+    };
+    void WorkerLoop();
     SDL_Texture* MakeTexture(SDL_Surface* surface);
     void DestroyTexture(SDL_Texture* texture);
     void Counted(const std::string& path, int w, int h);
@@ -170,6 +226,21 @@ private:
     };
     std::unordered_map<CopyKey, CopyEntry, CopyHash> m_copies;
     uint64_t m_frame = 1;
+    uint64_t m_warm = 0;  // BeginWarm's count
+    bool m_collecting = false;
+    struct Request {
+        std::string path;
+        int w, h;
+    };
+    std::vector<Request> m_requests;
+    std::vector<Request> m_previews;
+    std::thread m_worker;
+    std::mutex m_jobsMutex;
+    std::condition_variable m_jobsChanged;
+    std::deque<std::shared_ptr<Job>> m_todo;       // guarded by m_jobsMutex
+    std::vector<std::shared_ptr<Job>> m_submitted;  // main thread's list, done or not
+    bool m_stopWorker = false;                      // guarded by m_jobsMutex
+    int m_refineCount = 0;
     size_t m_copyBytes = 0;
     size_t m_copyBudget = 0;
     int m_rasterCount = 0;

@@ -269,6 +269,15 @@ void CupDecorationScene::ButtonClosePopUpStickerClicked() { ClosePopUp(PopUpStic
 
 static void AskForVideo(MenuManager* mm) { A::AskForVideo(mm); }
 
+void CupDecorationScene::PicturesShown(std::vector<Shown>& out) {
+    for (engine::Image* image : {ImgBackground.Get(), SC_ImgBackground.Get()})
+        if (image)
+            for (const std::string& sprite : BackgroundSprites) out.push_back({sprite, image->gameObject()});
+    for (engine::Image* image : {CupPattern.Get(), SC_CupPattern.Get()})
+        if (image)
+            for (const std::string& sprite : PatternSprites) out.push_back({sprite, image->gameObject()});
+}
+
 void CupDecorationScene::ButtonSelectBGClicked(int bg) {
     A::StopTutorial();
     if (bg < 0 || static_cast<size_t>(bg) >= GameData::unlockedBackgrounds.size()) return;

@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/platform/PictureSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -22,7 +23,7 @@ class MenuManager;
 class DecorationTransform;
 class Stickers;
 
-class CupDecorationScene : public engine::Behaviour {
+class CupDecorationScene : public engine::Behaviour, public engine::PictureSource {
     ENGINE_CLASS(CupDecorationScene, engine::Behaviour)
 public:
     engine::Ref<MenuManager> menuManager;
@@ -45,6 +46,8 @@ public:
     engine::Ref<DecorationTransform> decTransform;
     engine::Ref<Stickers> stickers;
     engine::Ref<engine::Image> SC_ImgBackground, SC_ImgSmoothie, SC_CupPattern, SC_CupPatternLine;
+    // Every background and pattern, in the cup and in its copy for pictures.
+    void PicturesShown(std::vector<Shown>& out) override;
     engine::Ref<engine::GameObject> SC_CupStickers;
     engine::Ref<engine::ParticleSystem> psLevelCompleted;
     bool bSetBGButtons = false, bSetPatternButtons = false, bSetStickerButtons = false;

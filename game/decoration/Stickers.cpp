@@ -29,6 +29,17 @@ engine::Vec2 InsideUnitCircle() {
 }
 }  // namespace
 
+void Stickers::PicturesShown(std::vector<Shown>& out) {
+    DecorationTransform* tool = decorationTransform.Get();
+    engine::Image* box = tool ? tool->BoxImage.Get() : nullptr;
+    if (!box) return;
+    const float side = DecorationTransform::kMaxDrawnSize;
+    for (auto& prefab : StickerPrefabs)
+        if (engine::Image* image = prefab ? prefab->GetComponent<engine::Image>() : nullptr)
+            out.push_back({image->sprite, box->gameObject(), nullptr, nullptr, 1, {side, side}});
+    out.push_back({box->sprite, box->gameObject(), nullptr, nullptr, 1, engine::Vec2{side, side} + tool->offsetSizeDelta});
+}
+
 void Stickers::CreateSticker(int stickerIndex) {
     DecorationTransform* tool = decorationTransform.Get();
     if (stickerIndex < 0 || stickerIndex >= static_cast<int>(StickerPrefabs.size()) || !StickerPrefabs[stickerIndex] ||

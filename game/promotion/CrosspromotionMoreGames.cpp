@@ -65,6 +65,12 @@ void CrosspromotionMoreGames::ClosePromotionOfferwall() {
     if (promoCanvas) promoCanvas->CloseMenu(offerwall.Get());
 }
 
+void CrosspromotionMoreGames::PicturesShown(std::vector<Shown>& out) {
+    if (!Icon || !PromotionViews::Active()) return;
+    for (const AppPromotion& app : PromotionViews::List())
+        if (!app.appIcon.empty() && app.appIcon.rfind("downloaded:", 0) != 0) out.push_back({app.appIcon, Icon->gameObject()});
+}
+
 void CrosspromotionMoreGames::ChangeMoreGamesIcon() {
     if (numberOfApps == 0 || PromotionViews::OtherApps(apps) == 0) return;
     int i = currentAppIndex;

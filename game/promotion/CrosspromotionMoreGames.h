@@ -8,18 +8,21 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/platform/PictureSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/promotion/AppPromotion.h"
 
 class CrosspromotionMenuManager;
 
-class CrosspromotionMoreGames : public engine::Behaviour {
+class CrosspromotionMoreGames : public engine::Behaviour, public engine::PictureSource {
     ENGINE_CLASS(CrosspromotionMoreGames, engine::Behaviour)
 public:
     std::vector<AppPromotion> apps;
     int numberOfApps = 0;
     engine::Ref<engine::Image> Icon;
+    // The icons that take their turns in Icon.
+    void PicturesShown(std::vector<Shown>& out) override;
     int currentAppIndex = -1;
     engine::Ref<CrosspromotionMenuManager> promoCanvas;
     engine::Ref<engine::GameObject> offerwall;

@@ -198,6 +198,20 @@ void MixSmoothie::ButtonClosePopClicked(int popup) {
 
 // ---- choosing ---------------------------------------------------------------------------
 
+void MixSmoothie::PicturesShown(std::vector<Shown>& out) {
+    const std::pair<engine::GameObject*, const std::vector<std::string>*> holders[] = {
+        {PrefIceHolder.Get(), &IceSprites},     {PrefIceCreamHolder.Get(), &IceCreamSprites},
+        {PrefNutsHolder.Get(), &NutSprites},    {PrefFruitsHolder.Get(), &FruitSprites},
+        {PrefVegetablesHolder.Get(), &VegetableSprites}};
+    for (auto [holder, sprites] : holders) {
+        if (!holder || !IngredientsHolder) continue;
+        for (auto& child : holder->children())
+            if (child->GetComponent<engine::Image>())
+                for (const std::string& sprite : *sprites)
+                    out.push_back({sprite, child.get(), holder, IngredientsHolder.Get(), 1, {}});
+    }
+}
+
 void MixSmoothie::AskForVideo() { A::AskForVideo(menuManager.Get()); }
 
 void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,

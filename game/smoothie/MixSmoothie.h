@@ -18,13 +18,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/platform/PictureSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 class MenuManager;
 class BlenderHandle;
 
-class MixSmoothie : public engine::Behaviour {
+class MixSmoothie : public engine::Behaviour, public engine::PictureSource {
     ENGINE_CLASS(MixSmoothie, engine::Behaviour)
 public:
     engine::Ref<MenuManager> menuManager;
@@ -47,6 +48,9 @@ public:
     std::vector<std::string> IceSprites, IceCreamSprites, NutSprites, FruitSprites, VegetableSprites;
 
     engine::Ref<engine::GameObject> PopupAreYouSure;
+
+    // Every ingredient's pieces, as the copies of their holders show them in the blender.
+    void PicturesShown(std::vector<Shown>& out) override;
 
     engine::Ref<engine::GameObject> IngredientsHolder;
     engine::Ref<engine::GameObject> PrefIceHolder, PrefIceCreamHolder, PrefNutsHolder, PrefFruitsHolder,
