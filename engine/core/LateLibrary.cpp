@@ -62,6 +62,7 @@ void LateLibrary::OpenAllInBackground() {
     b.worker = std::thread([] {
         MixerLibrary().Open();
         CurlLibrary().Open();
+        ZipLibrary().Open();
     });
 }
 
@@ -73,6 +74,11 @@ void LateLibrary::JoinBackground() {
 
 LateLibrary& CurlLibrary() {
     static LateLibrary lib("libcurl.so.4");
+    return lib;
+}
+
+LateLibrary& ZipLibrary() {
+    static LateLibrary lib("libzip.so.4");
     return lib;
 }
 

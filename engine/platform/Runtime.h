@@ -4,9 +4,9 @@
 // Start-up order: log file and data folder → key-value store → backend
 // (window or headless) → audio → render system, event system, animation and
 // particle systems → scene loader → the first scene. What the first frame does
-// not need comes after it: the late libraries (SDL_mixer, libcurl) open on a
-// worker thread; in a window the sound device opens and the sounds decode
-// after it (AudioSystem::InitLate), and the first frame warms only the
+// not need comes after it: the late libraries (SDL_mixer, libcurl, libzip)
+// open on a worker thread; in a window the sound device opens and the sounds
+// decode after it (AudioSystem::InitLate), and the first frame warms only the
 // pictures it draws, the boot scene's hidden ones following one a frame.
 // Shutdown runs the quit notifications, unloads the scenes and closes
 // everything in reverse.
