@@ -13,6 +13,10 @@ struct DrawContext {
     Affine toScreen;    // the component's local space → screen pixels (y down)
     float alpha = 1;    // product of the CanvasGroup alphas above (1 in the world)
     bool inCanvas = false;
+    // A first frame's prewarm (RenderSystem::DeferHiddenPrewarm): warm what is
+    // shown now; what may be shown later (a text's spare letters) waits for a
+    // later prewarm of the same object.
+    bool shownOnly = false;
 
     // Pixels per local unit along the local x and y axes.
     float PixelsPerUnitX() const { return std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b); }

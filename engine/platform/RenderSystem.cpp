@@ -13,9 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -612,8 +614,9 @@ Affine RenderSystem::PrewarmTransform(GameObject* go, const Affine& parentToScre
     return base * local;
 }
 
-void RenderSystem::PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas) {
+void RenderSystem::PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas, bool shownOnly) {
     DrawContext ctx{this, &m_textures, toScreen, 1, inCanvas};
+    ctx.shownOnly = shownOnly;
     for (auto& c : go->components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
             if (inCanvas) g->Prewarm(ctx);
@@ -632,7 +635,10 @@ void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, boo
         KeepForPrewarm(go, toScreen, inCanvas);
         return;
     }
-    PrewarmComponents(go, toScreen, inCanvas);
+    PrewarmComponents(go, toScreen, inCanvas, activeOnly);
+    // A text shown now gets its spare letters with the hidden objects.
+    if (activeOnly && inCanvas && go->GetComponent<Text>())
+        m_prewarmLater.push_back({Ref<GameObject>(go), toScreen, inCanvas});
     for (auto& ch : go->children()) PrewarmTree(ch.get(), toScreen, inCanvas, activeOnly);
 }
 
@@ -646,8 +652,9 @@ void RenderSystem::KeepForPrewarm(GameObject* go, const Affine& toScreen, bool i
 }
 
 void RenderSystem::PrewarmLaterStep() {
-    const int rasters = m_textures.RasterCount();
-    while (m_prewarmLaterNext < m_prewarmLater.size() && m_textures.RasterCount() == rasters) {
+    auto rasters = [this] { return m_textures.RasterCount() + m_textures.Glyphs().RasterCount(); };
+    const int before = rasters();
+    while (m_prewarmLaterNext < m_prewarmLater.size() && rasters() == before) {
         const LaterPrewarm& next = m_prewarmLater[m_prewarmLaterNext++];
         if (GameObject* go = next.go.Get()) PrewarmComponents(go, next.toScreen, next.inCanvas);
     }

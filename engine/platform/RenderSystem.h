@@ -64,9 +64,11 @@ public:
     // Runs by itself before the first Render after a scene change.
     void Prewarm();
     // Start-up in a window: the next Prewarm warms what is active (what the
-    // first frame draws) and keeps each hidden object, at its transform of that
-    // moment, for later; every Render after it then warms the kept objects up
-    // to the next picture, until a scene change (a full Prewarm) takes the rest.
+    // first frame draws; of a text, the letters it shows) and keeps each hidden
+    // object, at its transform of that moment, and each text for its spare
+    // letters, for later; every Render after it then warms the kept objects up
+    // to the next picture or glyphs, until a scene change (a full Prewarm)
+    // takes the rest.
     void DeferHiddenPrewarm() { m_deferHidden = true; }
     bool HiddenPrewarmWaiting() const { return !m_prewarmLater.empty(); }
 
@@ -132,7 +134,7 @@ private:
     void ApplyClip();
     // The transform go's pictures are warmed with; sets inCanvas when go holds the root canvas.
     Affine PrewarmTransform(GameObject* go, const Affine& parentToScreen, bool& inCanvas);
-    void PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas);
+    void PrewarmComponents(GameObject* go, const Affine& toScreen, bool inCanvas, bool shownOnly = false);
     // Warms go and below; with activeOnly an inactive object and its subtree are kept for later.
     void PrewarmTree(GameObject* go, const Affine& parentToScreen, bool inCanvas, bool activeOnly);
     void KeepForPrewarm(GameObject* go, const Affine& toScreen, bool inCanvas);

@@ -134,7 +134,7 @@ void Text::Prewarm(DrawContext& ctx) {
         GlyphCache::Face* face = glyphs.GetFace(font, s.px, outlines[i]);
         if (!face) return;
         glyphs.Warm(*face, text);
-        glyphs.Warm(*face, kRuntimeCharacters);
+        if (!ctx.shownOnly) glyphs.Warm(*face, kRuntimeCharacters);
     }
     if (!text.empty() && !(SameContent(ctx) && m_settings == s)) Compose(ctx, s);
 }

@@ -9,12 +9,12 @@
 // changing (a scale animation) the existing texture is scaled, unless that
 // would more than double it; it is composed sharp once the size holds still.
 // Prewarm (every text of a loaded scene, at the size it is drawn at) caches
-// the glyphs of the text and of kRuntimeCharacters and composes the texture,
-// so a scene plays without rasterising a glyph, even as counters and
-// messages change their strings. alignment: 0 upper-left, 1 upper-centre,
-// 2 upper-right, 3..5 middle, 6..8 lower; 4 is middle-centre. outlineWidth
-// (canvas units) draws an outline of outlineColor around the glyphs, under
-// them.
+// the glyphs of the text and of kRuntimeCharacters (those not with
+// DrawContext::shownOnly) and composes the texture, so a scene plays without
+// rasterising a glyph, even as counters and messages change their strings.
+// alignment: 0 upper-left, 1 upper-centre, 2 upper-right, 3..5 middle, 6..8
+// lower; 4 is middle-centre. outlineWidth (canvas units) draws an outline of
+// outlineColor around the glyphs, under them.
 //
 // The texture is made on the TextureCache's renderer and freed with the
 // text (DestroyOwned: only while that renderer lives).

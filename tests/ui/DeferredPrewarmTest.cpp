@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/ui/UiFixture.h"
 
 namespace uitest {
@@ -106,6 +108,30 @@ TEST_F(DeferredPrewarmTest, ASceneChangeWarmsWhatIsLeftAtOnce) {
     render->Render();
     EXPECT_FALSE(render->HiddenPrewarmWaiting());
     EXPECT_EQ(rasters.size(), 4u) << "the two pictures still cold, before the new scene's first frame";
+}
+
+TEST_F(DeferredPrewarmTest, AShownTextHasItsOwnLettersFirstAndTheSpareOnesLater) {
+    auto load = [&] {
+        Load([&](Scene& s) {
+            auto* t = Ui(MakeCanvas(s), "Title", {}, {600, 80})->AddComponent<Text>();
+            t->text = "Hi";
+            t->outlineWidth = 3;
+        });
+        Step();
+    };
+    load();
+    render->Render();
+    const int whole = render->Textures().Glyphs().RasterCount();
+
+    TearDown();
+    SetUp();
+    render->DeferHiddenPrewarm();
+    load();
+    render->Render();
+    const int first = render->Textures().Glyphs().RasterCount();
+    EXPECT_EQ(first, 4) << "H and i, each with its outline";
+    while (render->HiddenPrewarmWaiting()) render->Render();
+    EXPECT_EQ(render->Textures().Glyphs().RasterCount(), whole) << "the spare letters, as the whole prewarm has them";
 }
 
 }  // namespace
