@@ -372,7 +372,8 @@ void RenderSystem::ClearToBackground() {
     SDL_RenderClear(Renderer());
 }
 
-bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error) {
+bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error,
+                                 int maxWidth) {
     SDL_Renderer* r = Renderer();
     Canvas* canvas = root ? Canvas::RootCanvasOf(root) : nullptr;
     if (!r || !canvas) {
@@ -383,6 +384,11 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
     Affine screen = ScreenFromCanvas(*canvas);
     float x0, y0, x1, y1;
     ScreenBounds(canvasArea, screen, x0, y0, x1, y1);
+    if (maxWidth > 0 && x1 - x0 > static_cast<float>(maxWidth)) {
+        const float k = static_cast<float>(maxWidth) / (x1 - x0);
+        screen = Affine{k, 0, 0, k, 0, 0} * screen;
+        ScreenBounds(canvasArea, screen, x0, y0, x1, y1);
+    }
     int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
     if (w < 1 || h < 1 || w > 8192 || h > 8192) {
         error = "the area is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
@@ -590,9 +596,9 @@ void RenderSystem::PrewarmShown(const PictureSource::Shown& shown) {
         m = m * Affine::TRS({}, 0, {shown.size.x / r.w, shown.size.y / r.h});
     DrawContext ctx{this, &m_textures, m, 1, true};
     std::string own = image->sprite;
-    // A large picture the image does not show yet waits as a preview.
-    if (own != shown.sprite)
-        m_textures.previewFrom = std::max(1LL, static_cast<long long>(Input::screenSize.x * Input::screenSize.y / 8));
+    // A large picture waits as a preview (the one shown now is warmed sharp
+    // too, by the image itself, and falls back to its preview once replaced).
+    m_textures.previewFrom = std::max(1LL, static_cast<long long>(Input::screenSize.x * Input::screenSize.y / 8));
     image->sprite = shown.sprite;
     image->Prewarm(ctx);
     image->sprite = std::move(own);

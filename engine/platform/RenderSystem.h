@@ -55,7 +55,10 @@ public:
     // is drawn from the textures the frame already uses. Opaque: the area is
     // first filled with the main camera's background colour. Main thread, at
     // any point of a frame; the frame's own drawing is not disturbed.
-    bool CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error);
+    // With maxWidth, a larger screen's picture is drawn smaller, at most that
+    // many pixels wide (the textures scaled down), never made larger.
+    bool CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error,
+                       int maxWidth = 0);
     void OnSceneUnloading() override { m_prewarmPending = true; }
 
     // ---- prewarm: every Image, Text, SpriteRenderer and ParticleSystem of the

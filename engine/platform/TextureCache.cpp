@@ -175,10 +175,20 @@ int TextureCache::Bucket(int pixels) {
 SDL_Texture* TextureCache::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque) {
     if (!renderer || !surface) return nullptr;
     // The screen's own layout, so a copy never swizzles channels, and a
-    // picture without a transparent pixel is known as such once, here.
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // picture without a transparent pixel is known as such once, here. The
+    // decoders' R, G, B, A bytes become B, G, R, A where they lie, rather than
+    // in a second full-size surface.
+    SDL_Surface* argb = surface;
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            for (int x = 0; x < surface->w; ++x, p += 4) std::swap(p[0], p[2]);
+        }
+        argb = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    } else if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
     if (!argb) return nullptr;
     bool solid = true;
     for (int y = 0; y < argb->h && solid; ++y) {
@@ -408,6 +418,14 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
     return t;
 }
 
+namespace {
+// Two sizes of a stretched picture draw alike only at the same shape.
+bool SameShape(int w1, int h1, int w2, int h2) {
+    return std::abs(static_cast<double>(w1) * h2 - static_cast<double>(w2) * h1) <=
+           0.02 * static_cast<double>(w2) * h1;
+}
+}  // namespace
+
 void TextureCache::Cap(int& w, int& h) const {
     const double pixels = static_cast<double>(w) * static_cast<double>(h);
     if (pixels <= static_cast<double>(maxPixels) || maxPixels <= 0) return;
@@ -503,21 +521,17 @@ void TextureCache::Poll() {
         }
         ++m_refineCount;
         p.sizes.push_back({job->w, job->h, t});
-        p.sharpSince = m_frame;
-        // Sharp sizes for the two previews drawn last; the others fall back to their preview.
-        std::vector<Picture*> sharp;
-        for (auto& [path, q] : m_pictures)
-            if (q.preview && q.sizes.size() > 1) sharp.push_back(&q);
-        std::sort(sharp.begin(), sharp.end(), [](Picture* a, Picture* b) { return a->sharpSince > b->sharpSince; });
-        for (size_t k = 2; k < sharp.size(); ++k) {
-            Picture& q = *sharp[k];
-            auto smallest = std::min_element(q.sizes.begin(), q.sizes.end(),
-                                             [](const Sized& a, const Sized& b) { return a.w * a.h < b.w * b.h; });
-            Sized keep = *smallest;
-            for (const Sized& s : q.sizes)
-                if (s.texture != keep.texture) DestroyTexture(s.texture);
-            q.sizes.assign(1, keep);
-        }
+    }
+    // A picture with a preview that has not been drawn for a second falls back to it.
+    if (m_frame % 30 != 0) return;
+    for (auto& [path, q] : m_pictures) {
+        if (!q.preview || q.refining || q.sizes.size() < 2 || q.lastDrawn + kSharpFrames > m_frame) continue;
+        auto smallest = std::min_element(q.sizes.begin(), q.sizes.end(),
+                                         [](const Sized& a, const Sized& b) { return a.w * a.h < b.w * b.h; });
+        Sized keep = *smallest;
+        for (const Sized& s : q.sizes)
+            if (s.texture != keep.texture) DestroyTexture(s.texture);
+        q.sizes.assign(1, keep);
     }
 }
 
@@ -534,32 +548,40 @@ void TextureCache::PrewarmPreview(const std::string& path, int w, int h) {
         return;
     }
     Cap(w, h);
-    // Shown already at its full size: nothing to preview.
-    for (const Sized& s : p->sizes)
-        if (s.w * 10 >= w * 8 && s.h * 10 >= h * 8) return;
     p->preview = true;
-    PrewarmSize(path, std::max(1, w / 2), std::max(1, h / 2));
+    PrewarmSize(path, std::max(1, w / 4), std::max(1, h / 4));
 }
 
 SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || !m_renderer) return nullptr;
     Picture* p = Load(path);
     if (!p) return nullptr;
+    p->lastDrawn = m_frame;
     if (!p->svg) return p->sizes.empty() ? nullptr : p->sizes.front().texture;
     w = std::max(w, 1);
     h = std::max(h, 1);
     Cap(w, h);
-    // Exact size, else the smallest larger texture, else one at most a bucket smaller.
+    // Exact size, else the smallest larger texture, else one at most a bucket
+    // smaller; one of the draw's own shape first (a stretched picture drawn
+    // from another shape would stretch its corners).
     const Sized* larger = nullptr;
     const Sized* smaller = nullptr;
+    auto better = [&](const Sized* have, const Sized& s, bool wantLarger) {
+        if (!have) return true;
+        bool shape = SameShape(s.w, s.h, w, h), haveShape = SameShape(have->w, have->h, w, h);
+        if (shape != haveShape) return shape;
+        return wantLarger ? s.w * s.h < have->w * have->h : s.w * s.h > have->w * have->h;
+    };
     for (const Sized& s : p->sizes) {
         if (s.w == w && s.h == h) return s.texture;
         if (s.w >= w && s.h >= h) {
-            if (!larger || s.w * s.h < larger->w * larger->h) larger = &s;
+            if (better(larger, s, true)) larger = &s;
         } else if (s.w * 10 >= w * 8 && s.h * 10 >= h * 8) {
-            if (!smaller || s.w * s.h > smaller->w * smaller->h) smaller = &s;
+            if (better(smaller, s, false)) smaller = &s;
         }
     }
+    if (larger && smaller && SameShape(smaller->w, smaller->h, w, h) && !SameShape(larger->w, larger->h, w, h))
+        return smaller->texture;
     if (larger) return larger->texture;
     if (smaller) return smaller->texture;
     if (p->preview && !p->sizes.empty()) {
@@ -572,13 +594,6 @@ SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     return Rasterise(path, *p, Bucket(w), Bucket(h));
 }
 
-namespace {
-// Two sizes of a stretched picture draw alike only at the same shape.
-bool SameShape(int w1, int h1, int w2, int h2) {
-    return std::abs(static_cast<double>(w1) * h2 - static_cast<double>(w2) * h1) <=
-           0.02 * static_cast<double>(w2) * h1;
-}
-}  // namespace
 
 SDL_Texture* TextureCache::Prewarm(const std::string& path, int w, int h) {
     if (previewFrom > 0 && static_cast<long long>(w) * h >= previewFrom) {

@@ -71,10 +71,10 @@ public:
     void BeginWarm();
     void EndWarm();
     // A large picture a scene may show but does not show yet (one of many
-    // backgrounds to choose from): warmed at half its size, and drawn from
-    // that when first asked for while a worker thread rasterises it at the
-    // size asked; the sharp texture replaces the preview in a later frame.
-    // Sharp copies are kept for the two previews drawn last.
+    // backgrounds to choose from): warmed at a quarter of its size, and drawn
+    // from that when first asked for while a worker thread rasterises it at
+    // the size asked; the sharp texture replaces the preview in a later frame
+    // and goes again once the picture has not been drawn for kSharpFrames.
     void PrewarmPreview(const std::string& path, int w, int h);
     // Takes the pictures the worker has finished (call once a frame). With
     // waitForRefinements (runs whose frames do not keep time, which must draw
@@ -86,6 +86,7 @@ public:
     // previews (the render system sets it for pictures not shown yet).
     long long previewFrom = 0;
     static constexpr int kRefinementFrames = 12;
+    static constexpr int kSharpFrames = 60;
     int RefineCount() const { return m_refineCount; }  // rasterisations done by the worker
     // A picture that did not come from the content folder (a downloaded
     // package's entry), under a key of the caller's ("downloaded:7/icon.png").
@@ -106,7 +107,8 @@ public:
 
     // A texture of the surface in the screen's pixel layout; *opaque (when
     // given) says whether every pixel is opaque, in which case the texture
-    // is drawn without blending. The surface stays the caller's.
+    // is drawn without blending. The surface stays the caller's (its pixels
+    // may have been reordered).
     static SDL_Texture* FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr);
     // True for a cached picture without a transparent pixel.
     bool IsOpaque(SDL_Texture* texture) const { return m_opaque.count(texture) != 0; }
@@ -139,11 +141,10 @@ public:
     void EndFrame(size_t budgetBytes);
     size_t CopyBytes() const { return m_copyBytes; }
 
-    // The most pixels a picture is rasterised at; a larger draw scales it up.
-    // The default keeps every picture sharp up to a 540 x 960 screen (a
-    // background that overfills it included) and a full-screen picture at
-    // 1080 x 1920 to about a quarter of the memory its own size would take.
-    static constexpr int kDefaultMaxPixels = 600000;
+    // The most pixels a picture is rasterised at; a larger draw scales it up
+    // (0: no limit). The default, twice a 1080 x 1920 screen, is reached only
+    // by pictures that overfill a large tablet's screen several times.
+    static constexpr int kDefaultMaxPixels = 2 * 1080 * 1920;
     int maxPixels = kDefaultMaxPixels;
 
     // Sizes round up to these steps: 8, then about 12 % apart.
@@ -183,7 +184,7 @@ private:
         bool added = false;        // came from AddPng: its owner removes it
         bool preview = false;      // warmed small: sharper sizes come from the worker
         bool refining = false;     // a worker job for it is under way
-        uint64_t sharpSince = 0;   // the frame its last sharp size arrived
+        uint64_t lastDrawn = 0;    // the frame it was last asked for to draw
     };
     Picture* Load(const std::string& path);
     SDL_Texture* Rasterise(const std::string& path, Picture& p, int w, int h);

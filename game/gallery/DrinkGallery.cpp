@@ -97,7 +97,9 @@ bool DrinkGallery::SaveCupPicture(engine::GameObject* cupGroup) {
     engine::RenderSystem* rs = engine::RenderSystem::Current();
     engine::PixelImage picture;
     std::string why = rs ? "" : "nothing draws";
-    if (rs && cupGroup && rs->CaptureObject(cupGroup, kPhotoArea, picture, why)) {
+    // Drawn no wider than it is kept: a large screen's full-size picture would
+    // only be scaled down again, after costing its frame the drawing and memory.
+    if (rs && cupGroup && rs->CaptureObject(cupGroup, kPhotoArea, picture, why, kMaxWidth)) {
         Save(std::move(picture));
         return true;
     }

@@ -89,6 +89,13 @@ TEST_F(PictureWarmTest, OneSizeDrawsItsShapeDownToHalfAndLargePicturesAreCapped)
     EXPECT_NE(other, large);
     EXPECT_NE(cache.Prewarm(pic, 60, 90), large) << "less than half: its own size";
 
+    std::string two = Svg("two.svg");
+    SDL_Texture* wide = cache.Prewarm(two, 400, 100);
+    SDL_Texture* square = cache.Prewarm(two, 200, 200);
+    EXPECT_NE(wide, square);
+    EXPECT_EQ(cache.Get(two, 95, 95), square) << "a draw takes a texture of its own shape";
+    EXPECT_EQ(cache.Get(two, 190, 48), wide);
+
     cache.maxPixels = 10000;
     Vec2 capped = SizeOf(cache.Prewarm(pic, 400, 400));
     EXPECT_EQ(capped.x, 100);
@@ -124,10 +131,10 @@ TEST_F(PictureWarmTest, PictureSourceIsWarmedWhereItsCopiesGoAndPreviewsSharpenL
     // The background not shown yet waits at half size; the shown one is sharp.
     Vec2 full = SizeOf(cache.Get(shown, 540, 960));
     EXPECT_EQ(full.x, 540);
-    EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 270) << "the preview, while the worker rasterises it";
+    EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 135) << "the preview, while the worker rasterises it";
     target->sprite = big;
     for (int i = 0; i < TextureCache::kRefinementFrames; ++i) render->Render();
-    EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 270);
+    EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 135);
     render->Render();  // headless: the frame the sharp picture is due
     EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 540);
     EXPECT_EQ(cache.RasterCount(), rasters) << "no frame rasterised";
