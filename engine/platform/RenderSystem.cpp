@@ -152,11 +152,8 @@ bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
     bool tinted = rgb[0] != 255 || rgb[1] != 255 || rgb[2] != 255;
     int sw = src ? src->w : tw, sh = src ? src->h : th;
-    // A plain copy at its own size is as cheap as a copy gets, and an opaque
-    // picture stretched without blending is one pass already (SDL stretches it
-    // straight onto the screen): a copy would only cost memory.
+    // A plain copy at its own size is as cheap as a copy gets.
     if (whole && !tinted && whole->w == sw && whole->h == sh) return false;
-    if (whole && !tinted && opaque && alpha == 255) return false;
     // The screen pixels the draw can touch: its rectangle, or the bounds of
     // the turned one with a pixel to spare, inside the clip and the screen.
     SDL_Rect bounds;
@@ -476,8 +473,8 @@ void RenderSystem::Render() {
     SDL_RenderSetClipRect(r, nullptr);
     ClearUnlessCovered(nullptr);
     if (overlay) overlay();
-    // Copies may hold up to two screens of pixels.
-    m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 2);
+    // Copies may hold up to three screens of pixels.
+    m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 3);
     m_copies = false;
 }
 

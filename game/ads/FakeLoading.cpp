@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Camera.h"
+#include "engine/ui/Image.h"
 
 ENGINE_REGISTER(FakeLoading)
 void FakeLoading::Bind(engine::ClassBuilder<FakeLoading>& b) {
@@ -41,6 +42,14 @@ void FakeLoading::OnEnable() {
 
 void FakeLoading::OnDisable() {
     if (engine::Engine* e = engine::Engine::Current()) e->RemoveSceneLoadedListener(this);
+}
+
+void FakeLoading::PicturesShown(std::vector<Shown>& out) {
+    engine::GameObject* p = Panel();
+    if (!p) return;
+    for (auto& child : p->children())
+        if (auto* image = child->GetComponent<engine::Image>(); image && !image->sprite.empty())
+            out.push_back({image->sprite, child.get()});
 }
 
 engine::GameObject* FakeLoading::Panel() const {

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/PictureSource.h"
 
-class FakeLoading : public engine::Behaviour {
+class FakeLoading : public engine::Behaviour, public engine::PictureSource {
     ENGINE_CLASS(FakeLoading, engine::Behaviour)
 public:
     static FakeLoading* Instance();
@@ -34,6 +35,8 @@ public:
 
     // Whether the overlay panel is on.
     bool IsShowing() const;
+    // The panel's background: shown seldom, so kept small until it is.
+    void PicturesShown(std::vector<Shown>& out) override;
 
 private:
     engine::GameObject* Panel() const;
