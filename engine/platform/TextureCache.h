@@ -1,14 +1,22 @@
-// Pictures and fonts, decoded once and kept for the whole run.
+// Pictures and fonts, decoded when a scene loads and kept while it plays.
 //
 // Textures are keyed by (content path, pixel width, pixel height). An SVG is
 // rasterised at the size it is drawn (stretched to that size, as an image
 // fills its rectangle); a PNG has one texture at its own size. Prewarm()
 // rasterises at an exact size, which is what a scene load does for every
-// picture it holds (RenderSystem::Prewarm). A draw at a size that is not in
-// the cache reuses the closest texture of that file that is larger (or at most
-// a bucket smaller), and only rasterises when there is none, at the size rounded
-// up to a bucket (steps of 12 %), so a scale animation costs a few rasterisations
-// at most and a prewarmed one none.
+// picture it holds (RenderSystem::Prewarm, between BeginWarm and EndWarm,
+// which also lets go of the pictures the new scene does not ask for). One
+// texture serves the draws of its shape down to half its size, so a picture
+// seldom has two. A draw at a size that is not in the cache reuses the
+// closest texture of that file (of the draw's shape first) that is larger, or
+// at most a bucket smaller, and only rasterises when there is none, at the size
+// rounded up to a bucket (steps of 12 %), so a scale animation costs a few
+// rasterisations at most and a prewarmed one none. Large pictures a scene
+// shows only later wait as quarter-size previews, sharpened on a worker
+// thread when first drawn (PrewarmPreview).
+//
+// Copies: the software renderer's prepared copies of still, transformed
+// draws live here too (FindCopy, KeepCopy, EndFrame).
 //
 // A file that cannot be read is logged once (LogError with the path) and draws
 // nothing. Content paths are relative to the content root ("art/ui/btn_play.svg").
