@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Camera.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/SavePng.h"
 #include "engine/platform/SoftwareBlend.h"
 #include "engine/platform/SpriteRenderer.h"
@@ -532,6 +533,11 @@ void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, 
 
 // ---- prewarm ----------------------------------------------------------------------------
 
+void RenderSystem::DeferHiddenPrewarm(const std::string& pictureFolder) {
+    m_deferHidden = true;
+    m_firstFrameDisk.reset(pictureFolder.empty() ? nullptr : new PictureDiskCache(pictureFolder));
+}
+
 void RenderSystem::Prewarm() {
     m_prewarmPending = false;
     bool activeOnly = m_deferHidden;
@@ -543,6 +549,7 @@ void RenderSystem::Prewarm() {
     Affine world = ScreenFromWorld();
     m_shown.clear();
     m_textures.BeginWarm();
+    if (activeOnly) m_textures.diskCache = m_firstFrameDisk.get();
     e->ForEachRoot([&](GameObject* root) { PrewarmTree(root, world, false, activeOnly); });
     std::vector<PictureSource::Shown> shown;
     shown.swap(m_shown);
@@ -551,6 +558,10 @@ void RenderSystem::Prewarm() {
     for (const LaterPrewarm& later : m_prewarmLater)
         if (GameObject* go = later.go.Get()) KeepPicturesOf(go);
     m_textures.EndWarm();
+    m_textures.diskCache = nullptr;
+    // What an earlier launch's first frame showed and this one's does not goes.
+    if (activeOnly && m_firstFrameDisk) m_firstFrameDisk->DropUnused();
+    m_firstFrameDisk.reset();
 }
 
 void RenderSystem::KeepPicturesOf(GameObject* go) {

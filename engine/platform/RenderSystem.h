@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 namespace engine {
 
 class Canvas;
+class PictureDiskCache;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -71,8 +73,10 @@ public:
     // object, at its transform of that moment, and each text for its spare
     // letters, for later; every Render after it then warms the kept objects up
     // to the next picture or glyphs, until a scene change (a full Prewarm)
-    // takes the rest.
-    void DeferHiddenPrewarm() { m_deferHidden = true; }
+    // takes the rest. With a folder, the pictures of that first prewarm are
+    // kept there rasterised for the next launch (PictureDiskCache), and read
+    // from there when an earlier launch kept them.
+    void DeferHiddenPrewarm(const std::string& pictureFolder = "");
     bool HiddenPrewarmWaiting() const { return !m_prewarmLater.empty(); }
 
     // ---- coordinates (canvas points for the 720 × 1280 reference; see Canvas.h)
@@ -163,6 +167,7 @@ private:
     std::vector<LaterPrewarm> m_prewarmLater;  // in the order they are warmed
     size_t m_prewarmLaterNext = 0;
     bool m_deferHidden = false;
+    std::unique_ptr<PictureDiskCache> m_firstFrameDisk;  // for the deferred prewarm only
     bool m_clearPending = false;
     bool m_copies = false;  // this frame draws from prepared copies (software renderer)
     int m_screenW = 0, m_screenH = 0;

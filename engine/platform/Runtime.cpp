@@ -234,8 +234,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_events->overlayTakes = [this](Vec2 p) { return m_ads->TakesPointerAt(p); };
     m_particles = std::make_unique<ParticleSimulation>();
     m_render = std::make_unique<RenderSystem>(*m_backend);
-    // A window shows the first frame before the boot scene's hidden pictures are warm.
-    if (!m_options.headless) m_render->DeferHiddenPrewarm();
+    // A window shows the first frame before the boot scene's hidden pictures are
+    // warm, from the pixels an earlier launch kept of it where they are still good.
+    if (!m_options.headless) m_render->DeferHiddenPrewarm(m_options.dataDir + "/first-frame");
     m_adPainter = std::make_unique<AdLayerPainter>(*m_render);
     m_render->overlay = [this] { m_ads->Paint(*m_adPainter); };
     m_render->overlayCovers = [this] { return m_ads->FullScreenAd().has_value(); };

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/PngInfo.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/ui/GlyphCache.h"
 
 namespace engine {
@@ -399,9 +400,13 @@ void TextureCache::Remove(const std::string& key) {
 SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {
     if (!m_renderer) return nullptr;
     std::string svg = SizedSvg(p.source, p.natural, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = diskCache ? diskCache->Load(svg) : nullptr;
+    if (!surf) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (surf && diskCache) diskCache->Store(svg, *surf);
+    }
     Counted(path, w, h);
     if (!surf) {
         LogError("Picture could not be rasterised: " + path + " (" + IMG_GetError() + ")");

@@ -48,6 +48,7 @@ struct SDL_Surface;
 namespace engine {
 
 class GlyphCache;
+class PictureDiskCache;
 
 class TextureCache {
 public:
@@ -78,6 +79,10 @@ public:
     // scene's are made.
     void BeginWarm();
     void EndWarm();
+    // While set, a rasterisation first looks for the picture's pixels there and
+    // keeps what it makes there (counted as a rasterisation either way): a
+    // window's first prewarm sets it (RenderSystem::DeferHiddenPrewarm).
+    PictureDiskCache* diskCache = nullptr;
     // A large picture a scene may show but does not show yet (one of many
     // backgrounds to choose from): warmed at a quarter of its size, and drawn
     // from that when first asked for while a worker thread rasterises it at

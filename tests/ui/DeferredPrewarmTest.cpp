@@ -1,7 +1,8 @@
 // The start-up prewarm of a window (RenderSystem::DeferHiddenPrewarm): the
 // first Render warms what it shows, later Renders warm the hidden pictures one
 // at a time at the sizes the whole prewarm would have given them, and a scene
-// change takes whatever is left at once.
+// change takes whatever is left at once; with a folder, the first frame's
+// pictures are kept there for the next launch, which draws them from there.
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,9 +31,7 @@ protected:
         UiFixture::SetUp();
         dir = std::filesystem::path(::testing::TempDir()) / ("ui_prewarm_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        for (const char* name : {"shown.svg", "panel.svg", "badge.svg", "cover.svg"})
-            std::ofstream(dir / name) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                      << R"(<rect width="100" height="100" fill="#ff0000"/></svg>)";
+        for (const char* name : {"shown.svg", "panel.svg", "badge.svg", "cover.svg"}) Paint(name, "#ff0000");
         rasters.clear();
         g_rasters = &rasters;
         TextureCache::onRaster = &NoteRaster;
@@ -43,6 +42,24 @@ protected:
         UiFixture::TearDown();
     }
     std::string Art(const char* name) const { return (dir / name).string(); }
+    void Paint(const char* name, const char* colour) const {
+        std::ofstream(dir / name) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                  << R"(<rect width="100" height="100" fill=")" << colour << R"("/></svg>)";
+    }
+    // A fresh runtime's start in a window: the first Render with the folder.
+    void Launch(const std::filesystem::path& folder, const char* shownColour = "#ff0000") {
+        TearDown();
+        SetUp();
+        Paint("shown.svg", shownColour);
+        render->DeferHiddenPrewarm(folder.string());
+        LoadScene();
+        render->Render();
+    }
+    static std::vector<std::filesystem::path> Entries(const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> v;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) v.push_back(e.path());
+        return v;
+    }
 
     // One picture shown; below it a pop-up waiting at scale 0 and a hidden
     // overlay canvas, three pictures in all that the first frame does not draw.
@@ -108,6 +125,32 @@ TEST_F(DeferredPrewarmTest, ASceneChangeWarmsWhatIsLeftAtOnce) {
     render->Render();
     EXPECT_FALSE(render->HiddenPrewarmWaiting());
     EXPECT_EQ(rasters.size(), 4u) << "the two pictures still cold, before the new scene's first frame";
+}
+
+TEST_F(DeferredPrewarmTest, TheFirstFramesPicturesAreKeptForTheNextLaunchWhichDrawsThemFromThere) {
+    const std::filesystem::path folder = dir / "first-frame";
+    std::filesystem::remove_all(folder);
+    Launch(folder);
+    ASSERT_EQ(Entries(folder).size(), 1u) << "the one picture the first frame shows";
+    EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {255, 0, 0, 255}));
+
+    // The entry's pixels (the end of its file) made transparent: a launch that
+    // draws from the entry shows the background there.
+    const std::filesystem::path entry = Entries(folder).front();
+    const size_t pixels = 225 * 4 * 113;
+    std::fstream f(entry, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(entry) - pixels));
+    f << std::string(pixels, '\0');
+    f.close();
+    Launch(folder);
+    Color bg = render->defaultBackground;
+    EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                                               int(std::lround(bg.b * 255)), 255}));
+
+    Launch(folder, "#0000ff");  // another picture: rasterised, and the old entry goes
+    EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {0, 0, 255, 255}));
+    ASSERT_EQ(Entries(folder).size(), 1u);
+    EXPECT_NE(Entries(folder).front(), entry);
 }
 
 TEST_F(DeferredPrewarmTest, AShownTextHasItsOwnLettersFirstAndTheSpareOnesLater) {

@@ -1,0 +1,118 @@
+#include "engine/platform/PictureDiskCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'S', 'W', 'P', 'I', 'X', 0, 0, 1};
+
+// What an entry starts with; the pixels follow, `pitch` bytes a row.
+struct Header {
+    char magic[8];
+    uint64_t svgHash;
+    uint64_t svgBytes;
+    uint32_t imageVersion;  // SDL_image's, as SDL_VERSIONNUM
+    uint32_t format;        // SDL_PixelFormatEnum
+    int32_t w, h, pitch;
+    int32_t spare = 0;
+};
+
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+uint32_t ImageVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return static_cast<uint32_t>(SDL_VERSIONNUM(v->major, v->minor, v->patch));
+}
+
+Header KeyOf(const std::string& svg) {
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.svgHash = Fnv1a(svg);
+    h.svgBytes = svg.size();
+    h.imageVersion = ImageVersion();
+    return h;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+}  // namespace
+
+std::string PictureDiskCache::FileFor(const std::string& svg) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.pixels", static_cast<unsigned long long>(Fnv1a(svg)));
+    return name;
+}
+
+SDL_Surface* PictureDiskCache::Load(const std::string& svg) {
+    const std::string name = FileFor(svg);
+    File f(std::fopen((fs::path(m_folder) / name).c_str(), "rb"));
+    Header h{};
+    if (!f || std::fread(&h, sizeof h, 1, f.get()) != 1) return nullptr;
+    Header want = KeyOf(svg);
+    if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || h.svgHash != want.svgHash ||
+        h.svgBytes != want.svgBytes || h.imageVersion != want.imageVersion || h.w <= 0 || h.h <= 0 ||
+        h.w > 16384 || h.h > 16384)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, h.format);
+    if (!s || s->pitch != h.pitch ||
+        std::fread(s->pixels, static_cast<size_t>(h.pitch), static_cast<size_t>(h.h), f.get()) !=
+            static_cast<size_t>(h.h)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    m_used.insert(name);
+    return s;
+}
+
+void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&surface)) return;
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    const std::string name = FileFor(svg);
+    const fs::path file = fs::path(m_folder) / name, part = file.string() + ".part";
+    Header h = KeyOf(svg);
+    h.format = surface.format->format;
+    h.w = surface.w;
+    h.h = surface.h;
+    h.pitch = surface.pitch;
+    bool ok = false;
+    if (File f{std::fopen(part.c_str(), "wb")}) {
+        ok = std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
+             std::fwrite(surface.pixels, static_cast<size_t>(surface.pitch), static_cast<size_t>(surface.h),
+                         f.get()) == static_cast<size_t>(surface.h);
+        ok = std::fclose(f.release()) == 0 && ok;
+    }
+    if (ok) fs::rename(part, file, ec);
+    if (!ok || ec) {
+        fs::remove(part, ec);
+        return;
+    }
+    m_used.insert(name);
+}
+
+void PictureDiskCache::DropUnused() {
+    std::error_code ec;
+    std::vector<fs::path> unused;
+    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec))
+        if (!m_used.count(it->path().filename().string())) unused.push_back(it->path());
+    for (const fs::path& p : unused) fs::remove(p, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Pictures a window's first frame shows, kept rasterised in the data folder
+// from one launch to the next: a later launch reads their pixels instead of
+// rasterising the SVGs again (RenderSystem::DeferHiddenPrewarm uses it for its
+// first prewarm only, so the folder holds a few screens of pixels at most).
+//
+// An entry is keyed by the exact SVG text that was rasterised (the file's
+// text sized for the draw, so the picture and its size) and by the SDL_image
+// that rasterised it, and holds the surface as SDL_image made it. An entry
+// that does not read back whole, or whose key differs, is not used: the
+// picture is rasterised and the entry written again. Main thread.
+#pragma once
+#include <set>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class PictureDiskCache {
+public:
+    explicit PictureDiskCache(std::string folder) : m_folder(std::move(folder)) {}
+
+    // The pixels kept for svg as a new surface (the caller's), or nullptr.
+    SDL_Surface* Load(const std::string& svg);
+    // Keeps the surface SDL_image made of svg. A failure to write leaves no entry.
+    void Store(const std::string& svg, const SDL_Surface& surface);
+    // Removes the entries neither loaded nor stored since the cache was made.
+    void DropUnused();
+
+private:
+    std::string FileFor(const std::string& svg) const;
+    std::string m_folder;
+    std::set<std::string> m_used;  // file names
+};
+
+}  // namespace engine
