@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -19,6 +20,7 @@ struct Background {
     std::mutex lock;
     std::thread worker;
     bool started = false;
+    std::atomic<bool> stop{false};  // shutdown: the libraries not open yet stay so
     ~Background() {
         if (worker.joinable()) worker.join();
     }
@@ -59,16 +61,16 @@ void LateLibrary::OpenAllInBackground() {
     std::lock_guard<std::mutex> hold(b.lock);
     if (b.started) return;
     b.started = true;
-    b.worker = std::thread([] {
-        MixerLibrary().Open();
-        CurlLibrary().Open();
-        ZipLibrary().Open();
+    b.worker = std::thread([&b] {
+        for (LateLibrary* lib : {&MixerLibrary(), &CurlLibrary(), &ZipLibrary()})
+            if (!b.stop) lib->Open();
     });
 }
 
 void LateLibrary::JoinBackground() {
     Background& b = TheBackground();
     std::lock_guard<std::mutex> hold(b.lock);
+    b.stop = true;
     if (b.worker.joinable()) b.worker.join();
 }
 

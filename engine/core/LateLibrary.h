@@ -35,7 +35,8 @@ public:
     // Opens every late library on a worker thread; returns at once. Calling it
     // again while that runs, or after, does nothing.
     static void OpenAllInBackground();
-    // Waits for the worker of OpenAllInBackground, if one ran (shutdown).
+    // Shutdown: waits for the worker of OpenAllInBackground, if one ran, once it
+    // has opened the library it is opening; the others open on first use.
     static void JoinBackground();
 
 private:
