@@ -128,12 +128,17 @@ void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect
     SDL_Rect whole{static_cast<int>(std::lround(centre.x - w * 0.5f)), static_cast<int>(std::lround(centre.y - h * 0.5f)),
                    static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
     SDL_FRect exact{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-    if (m_copies && DrawFromCopy(tex, src, straight ? &whole : nullptr, exact, angle, flip, rgb, alpha, opaque)) {
+    if (m_copies && !m_inLayer &&
+        DrawFromCopy(tex, src, straight ? &whole : nullptr, exact, angle, flip, rgb, alpha, opaque)) {
         m_drawCalls++;
         return;
     }
-    // An opaque picture is copied without blending unless it fades.
-    if (opaque) SDL_SetTextureBlendMode(tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // An opaque picture is copied without blending unless it fades; a layer's
+    // first picture replaces the layer's transparent pixels.
+    const bool replace = m_layerFirstDraw;
+    m_layerFirstDraw = false;
+    if (opaque || replace)
+        SDL_SetTextureBlendMode(tex, alpha == 255 && (opaque || replace) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, rgb[0], rgb[1], rgb[2]);
     SDL_SetTextureAlphaMod(tex, alpha);
     if (straight) {
@@ -143,6 +148,7 @@ void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect
         ClearUnlessCovered(nullptr);
         SDL_RenderCopyExF(r, tex, src, &exact, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
+    if (replace && !opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     m_drawCalls++;
 }
 
@@ -474,6 +480,7 @@ void RenderSystem::Render() {
     SDL_RenderSetClipRect(r, nullptr);
     ClearUnlessCovered(nullptr);
     if (overlay) overlay();
+    EndLayers();
     // Copies may hold up to three screens of pixels.
     m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 3);
     m_copies = false;
@@ -503,6 +510,7 @@ void RenderSystem::DrawWorld() {
 
 void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha) {
     if (!go->activeSelf()) return;
+    if (m_copies && !m_inLayer && DrawGrowingLayer(go, parentToScreen, alpha)) return;
     Affine toScreen = parentToScreen * go->transform()->LocalMatrix();
     bool clip = false, hideGraphic = false;
     for (auto& c : go->components()) {
@@ -529,6 +537,146 @@ void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, 
     if (visible)
         for (auto& ch : go->children()) DrawCanvasTree(ch.get(), toScreen, alpha);
     if (clip && rt) PopClip();
+}
+
+// ---- growing layers ---------------------------------------------------------------------
+
+namespace {
+// Graphics in the active part of a tree, up to `enough`.
+int CountGraphics(GameObject* go, int enough) {
+    if (!go->activeSelf()) return 0;
+    int n = 0;
+    for (auto& c : go->components())
+        if (c->enabled() && dynamic_cast<Graphic*>(c.get())) ++n;
+    for (auto& ch : go->children()) {
+        if (n >= enough) break;
+        n += CountGraphics(ch.get(), enough - n);
+    }
+    return n;
+}
+}  // namespace
+
+void RenderSystem::LayerBounds(GameObject* go, const Affine& toScreen, float& x0, float& y0, float& x1, float& y1) {
+    if (!go->activeSelf()) return;
+    Affine m = toScreen * go->transform()->LocalMatrix();
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+        bool draws = false;
+        for (auto& c : go->components()) draws |= c->enabled() && dynamic_cast<Graphic*>(c.get()) != nullptr;
+        if (draws) {
+            float a0, b0, a1, b1;
+            ScreenBounds(rt->rect(), m, a0, b0, a1, b1);
+            x0 = std::min(x0, a0), y0 = std::min(y0, b0), x1 = std::max(x1, a1), y1 = std::max(y1, b1);
+        }
+    }
+    for (auto& ch : go->children()) LayerBounds(ch.get(), m, x0, y0, x1, y1);
+}
+
+bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen, float alpha) {
+    // A tree whose root grows or shrinks from one frame to the next while its
+    // insides hold still (a pop-up opening) is drawn once at its full size
+    // into a picture, which the frame then draws scaled: one scaled copy
+    // instead of every picture of the tree scaled. At rest it is drawn as it is.
+    // Only on the way out of or back into nothing: a tree that pulses or
+    // zooms keeps its insides moving and is drawn as it is.
+    Transform* t = go->transform();
+    const float s = t->localScale.x;
+    if (s >= kLayerBelow || std::fabs(s - 1) <= 1e-3f || std::fabs(s - t->localScale.y) > 1e-4f) return false;
+    const uint64_t id = (static_cast<uint64_t>(go->Id().slot) << 32) | go->Id().generation;
+    ScaleSeen& seen = m_layerScales[id];
+    const bool moving = seen.frame + 1 == m_frameCount && std::fabs(s - seen.scale) > 1e-4f;
+    const bool opening = seen.smallFrame + kOpeningFrames >= m_frameCount && seen.smallFrame > 0;
+    const bool closing = s < seen.scale && s < kClosingBelow;
+    if (s <= kSmall) seen.smallFrame = m_frameCount;
+    seen.scale = s;
+    seen.frame = m_frameCount;
+    if (s <= 0.01f || !moving || !(opening || closing) || !dynamic_cast<RectTransform*>(t) ||
+        go->GetComponent<CanvasGroup>() ||
+        CountGraphics(go, kLayerGraphics) < kLayerGraphics)
+        return false;
+    auto it = m_layers.find(id);
+    // The tree at full size: the root's local matrix without its scale.
+    const Vec3 scale = t->localScale;
+    t->localScale = {1, 1, scale.z};
+    Affine full = parentToScreen * t->LocalMatrix();
+    t->localScale = scale;
+    Affine now = parentToScreen * t->LocalMatrix();
+    Layer* layer = it != m_layers.end() ? &it->second : nullptr;
+    // Made in the last frame at the same size and turn (where it sits may move).
+    bool fresh = layer && layer->usedFrame + 1 >= m_frameCount && std::fabs(layer->full.a - full.a) < 1e-5f &&
+                 std::fabs(layer->full.b - full.b) < 1e-5f && std::fabs(layer->full.c - full.c) < 1e-5f &&
+                 std::fabs(layer->full.d - full.d) < 1e-5f;
+    if (!fresh) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        t->localScale = {1, 1, scale.z};
+        LayerBounds(go, parentToScreen, x0, y0, x1, y1);
+        t->localScale = scale;
+        SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        bounds.w = static_cast<int>(std::ceil(x1)) - bounds.x;
+        bounds.h = static_cast<int>(std::ceil(y1)) - bounds.y;
+        SDL_Rect screen{0, 0, m_screenW, m_screenH};
+        if (!SDL_IntersectRect(&bounds, &screen, &bounds)) return false;
+        if (layer && layer->texture) SDL_DestroyTexture(layer->texture);
+        m_layers.erase(id);
+        SDL_Renderer* r = Renderer();
+        SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bounds.w, bounds.h);
+        if (!texture) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, texture) != 0) {
+            SDL_DestroyTexture(texture);
+            return false;
+        }
+        std::vector<SDL_Rect> clips;
+        clips.swap(m_clips);
+        bool pending = m_clearPending;
+        m_clearPending = false;
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        // Its first picture (the panel under the rest) replaces the clear
+        // transparent pixels instead of blending over them, so its soft edge
+        // keeps its own colour.
+        m_inLayer = true;
+        m_layerFirstDraw = true;
+        t->localScale = {1, 1, scale.z};
+        DrawCanvasTree(go, Affine{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)} * parentToScreen, 1);
+        t->localScale = scale;
+        m_inLayer = false;
+        m_layerFirstDraw = false;
+        m_clips.clear();
+        SDL_SetRenderTarget(r, previous);
+        m_clips.swap(clips);
+        m_clearPending = pending;
+        ApplyClip();
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        layer = &m_layers[id];
+        *layer = {texture, bounds, full, m_frameCount};
+    }
+    layer->usedFrame = m_frameCount;
+    // The layer's full-size pixels → where the tree is now.
+    Affine toNow = now * layer->full.Inverse();
+    Rect local{static_cast<float>(layer->bounds.x), static_cast<float>(layer->bounds.y),
+               static_cast<float>(layer->bounds.w), static_cast<float>(layer->bounds.h)};
+    // Screen space has y down: draw through a y-up frame so the picture is not turned over.
+    Affine flipIn{1, 0, 0, -1, 0, local.y * 2 + local.h};
+    m_inLayer = true;  // a draw that changes every frame: no prepared copy
+    DrawTexture(layer->texture, nullptr, local, toNow * flipIn, {1, 1, 1, alpha});
+    m_inLayer = false;
+    return true;
+}
+
+void RenderSystem::EndLayers() {
+    for (auto it = m_layers.begin(); it != m_layers.end();) {
+        if (it->second.usedFrame + 1 < m_frameCount) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_layers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_layerScales.begin(); it != m_layerScales.end();)
+        it = it->second.frame + 1 < m_frameCount ? m_layerScales.erase(it) : std::next(it);
+    ++m_frameCount;
 }
 
 // ---- prewarm ----------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -130,6 +131,11 @@ private:
     // The frame's clear, done before the first thing drawn unless that is an
     // opaque copy (opaqueDraw, its screen rectangle) covering the whole screen.
     void ClearUnlessCovered(const SDL_Rect* opaqueDraw);
+    // A growing or shrinking tree drawn from a picture of it at full size; false
+    // when it is drawn as it is (see the .cpp). EndLayers drops unused layers.
+    bool DrawGrowingLayer(GameObject* go, const Affine& parentToScreen, float alpha);
+    void LayerBounds(GameObject* go, const Affine& toScreen, float& x0, float& y0, float& x1, float& y1);
+    void EndLayers();
     // The draw from a prepared copy (see TextureCache); false when it is drawn
     // as it is. `whole` is the straight draw's pixel rectangle, null when it turns.
     bool DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
@@ -170,6 +176,27 @@ private:
     std::unique_ptr<PictureDiskCache> m_firstFrameDisk;  // for the deferred prewarm only
     bool m_clearPending = false;
     bool m_copies = false;  // this frame draws from prepared copies (software renderer)
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect bounds{};  // screen pixels of the tree at full size when it was made
+        Affine full;        // the tree root's full-size matrix then
+        uint64_t usedFrame = 0;
+    };
+    struct ScaleSeen {
+        float scale = 1;
+        uint64_t frame = 0;
+        uint64_t smallFrame = 0;  // the last frame it was drawn at kSmall or less
+    };
+    // A layer while the scale is under kLayerBelow, when it was at kSmall or
+    // less in the last kOpeningFrames (opening) or shrinks under kClosingBelow.
+    static constexpr float kLayerBelow = 1.25f, kSmall = 0.25f, kClosingBelow = 0.9f;
+    static constexpr int kOpeningFrames = 40;
+    static constexpr int kLayerGraphics = 6;  // smaller trees are drawn as they are
+    std::unordered_map<uint64_t, Layer> m_layers;
+    std::unordered_map<uint64_t, ScaleSeen> m_layerScales;  // objects drawn at a scale other than 1
+    uint64_t m_frameCount = 1;
+    bool m_inLayer = false;         // drawing a layer, or from one: no prepared copies
+    bool m_layerFirstDraw = false;  // the next picture replaces the layer's pixels
     int m_screenW = 0, m_screenH = 0;
     int m_drawCalls = 0;
 };

@@ -1,6 +1,7 @@
 // The software renderer's shortcuts draw what SDL draws: the translucent
-// rectangle loop byte for byte, and a scene drawn from prepared copies
-// (scaled, turned, mirrored, tinted, clipped, faded) as SDL draws it itself.
+// rectangle loop byte for byte, a scene drawn from prepared copies (scaled,
+// turned, mirrored, tinted, clipped, faded) as SDL draws it itself, and an
+// opening pop-up from one picture of it, exactly once it is at rest.
 #include <SDL.h>
 
 #include <filesystem>
@@ -159,6 +160,84 @@ TEST_F(SoftwareDrawTest, CopiesGoWhenTheirDrawStopsOrItsPictureGoes) {
     ASSERT_GT(render->Textures().CopyBytes(), 0u);
     render->Textures().Remove(round);
     EXPECT_EQ(render->Textures().CopyBytes(), 0u) << "a copy of a picture that is gone";
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class GrowingLayerTest : public SoftwareDrawTest {
+protected:
+    // A panel with six pictures on it under a holder that waits at scale 0, as a pop-up does.
+    GameObject* Build(Image*& spot) {
+        std::string panel = Svg("panel.svg", R"(<rect x="4" y="4" width="92" height="92" rx="20" fill="#f0a040"/>)");
+        std::string dot = Svg("dot.svg", R"(<circle cx="50" cy="50" r="40" fill="#3070d0"/>)");
+        GameObject* holder = nullptr;
+        Load([&](Scene& s) {
+            GameObject* canvas = MakeCanvas(s);
+            holder = Ui(canvas, "AnimationHolder", {}, {720, 1280});
+            holder->transform()->localScale = {0, 0, 1};
+            GameObject* body = Picture(holder, "Body", panel, {}, {500, 600})->gameObject();
+            for (int i = 0; i < 6; ++i)
+                spot = Picture(body, "Dot" + std::to_string(i), dot, {-150.0f + 60 * i, 100}, {80, 80});
+        });
+        Step();
+        return holder;
+    }
+    int Differing(const std::vector<Uint8>& a, const std::vector<Uint8>& b, int over) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(a[i + k]) - int(b[i + k])) > over) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+};
+
+TEST_F(GrowingLayerTest, AnOpeningIsDrawnFromOnePictureOfItAndAsItIsOnceAtRest) {
+    Image* spot = nullptr;
+    GameObject* holder = Build(spot);
+    int direct = 0, layered = 0;
+    for (float s : {0.1f, 0.4f, 0.7f, 1.05f, 1.0f}) {
+        holder->transform()->localScale = {s, s, 1};
+        std::vector<Uint8> frame = Frame();
+        if (s == 0.7f) {
+            layered = render->drawCallsLastFrame();
+            render->softwareShortcuts = false;
+            std::vector<Uint8> sdl = Frame();
+            direct = render->drawCallsLastFrame();
+            render->softwareShortcuts = true;
+            // Scaled once as a whole instead of picture by picture: edges move by a pixel at most.
+            EXPECT_LT(Differing(frame, sdl, 60), static_cast<int>(frame.size() / 4 / 100)) << "at scale " << s;
+        }
+        if (s == 1.0f) {
+            render->softwareShortcuts = false;
+            std::vector<Uint8> sdl = Frame();
+            render->softwareShortcuts = true;
+            EXPECT_EQ(Differing(frame, sdl, 2), 0) << "at rest it is drawn as it is";
+        }
+    }
+    EXPECT_LT(layered, direct) << "the opening panel and its pictures came as one";
+}
+
+TEST_F(GrowingLayerTest, APulseNeverFreezesWhatIsInside) {
+    Image* spot = nullptr;
+    GameObject* holder = Build(spot);
+    for (int i = 0; i < 12; ++i) {
+        float s = 0.92f + 0.015f * static_cast<float>(i % 6);
+        holder->transform()->localScale = {s, s, 1};
+        if (i == 8) spot->color = {0, 0, 0, 1};
+        Frame();
+    }
+    render->softwareShortcuts = false;
+    std::vector<Uint8> sdl = Frame();
+    render->softwareShortcuts = true;
+    std::vector<Uint8> shortcut = Frame();
+    EXPECT_EQ(Differing(shortcut, sdl, 2), 0) << "the pulse is drawn as it is, the dot turned black";
 }
 
 }  // namespace
