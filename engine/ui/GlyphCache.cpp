@@ -17,6 +17,11 @@ constexpr int kWideEm = 16384;
 
 uint64_t PairKey(char32_t a, char32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
+// Whether laying out a codepoint looks its glyph up in the face: a body face
+// measures line feeds with the rest (as SDL_ttf does), an outline face only
+// paints what the lines hold.
+bool Needed(const GlyphCache::Face& face, char32_t c) { return c != '\n' || face.outline == 0; }
+
 // The coverage (alpha) of a blended surface, cropped to its ink, into the glyph.
 void TakeInk(SDL_Surface* s, int penX, int penY, GlyphCache::Glyph& g) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -55,13 +60,24 @@ GlyphCache::~GlyphCache() {
         if (table.wide) TTF_CloseFont(table.wide);
 }
 
-GlyphCache::Face* GlyphCache::GetFace(const std::string& font, int pixelSize, int outline) {
-    const std::string file = font.empty() ? std::string(TextureCache::kDefaultFont) : font;
+// "path#size#outline", with the size and outline brought into range.
+std::string GlyphCache::FaceKey(const std::string& font, int& pixelSize, int& outline) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outline = std::max(outline, 0);
-    std::string key = file + "#" + std::to_string(pixelSize) + "#" + std::to_string(outline);
+    return (font.empty() ? std::string(TextureCache::kDefaultFont) : font) + "#" + std::to_string(pixelSize) + "#" +
+           std::to_string(outline);
+}
+
+GlyphCache::Face* GlyphCache::FindFace(const std::string& font, int pixelSize, int outline) {
+    auto it = m_faces.find(FaceKey(font, pixelSize, outline));
+    return it == m_faces.end() ? nullptr : it->second.get();
+}
+
+GlyphCache::Face* GlyphCache::GetFace(const std::string& font, int pixelSize, int outline) {
+    std::string key = FaceKey(font, pixelSize, outline);
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second.get();
+    const std::string file = font.empty() ? std::string(TextureCache::kDefaultFont) : font;
     TTF_Font* f = m_fonts.Font(file, pixelSize);
     if (!f) return nullptr;
     auto face = std::make_unique<Face>();
@@ -86,7 +102,15 @@ void GlyphCache::Warm(Face& face, std::string_view utf8) {
     std::u32string codepoints;
     DecodeUtf8(utf8, codepoints);
     for (char32_t c : codepoints)
-        if (c != '\n') GetGlyph(face, c);
+        if (Needed(face, c)) GetGlyph(face, c);
+}
+
+bool GlyphCache::Has(const Face& face, std::string_view utf8) const {
+    std::u32string codepoints;
+    DecodeUtf8(utf8, codepoints);
+    for (char32_t c : codepoints)
+        if (Needed(face, c) && !face.glyphs.count(c)) return false;
+    return true;
 }
 
 void GlyphCache::Rasterise(const Face& face, char32_t codepoint, Glyph& g) {

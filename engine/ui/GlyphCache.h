@@ -66,10 +66,15 @@ public:
     // size with an outline width in pixels; nullptr when the font is missing.
     // Faces stay where they are for the cache's life.
     Face* GetFace(const std::string& font, int pixelSize, int outline);
+    // The face if it has been made, without making it (nor opening the font).
+    Face* FindFace(const std::string& font, int pixelSize, int outline);
     // The glyph of a codepoint, rasterised now if the face has not got it.
     const Glyph& GetGlyph(Face& face, char32_t codepoint);
     // Rasterises what the face lacks of a string (UTF-8).
     void Warm(Face& face, std::string_view utf8);
+    // Whether the face has every glyph of a string (UTF-8): laying it out
+    // there rasterises nothing.
+    bool Has(const Face& face, std::string_view utf8) const;
     // The kerning between two neighbouring codepoints at the face's size, in 1/64 pixel.
     int Kerning(const Face& face, char32_t left, char32_t right);
 
@@ -85,6 +90,7 @@ private:
         bool openFailed = false;
         std::unordered_map<uint64_t, int> kerning;  // 1/16384 em, by (left << 32 | right)
     };
+    static std::string FaceKey(const std::string& font, int& pixelSize, int& outline);
     void Rasterise(const Face& face, char32_t codepoint, Glyph& out);
     int MeasurePair(TTF_Font* wide, char32_t left, char32_t right);
 

@@ -29,14 +29,13 @@ void Text::FreeTextures() {
 
 namespace {
 
-// The ink of the laid-out glyphs in `face`, within `ink` (box pixels), as a
-// white texture with the coverage as alpha.
-SDL_Texture* InkTexture(SDL_Renderer* r, GlyphCache& glyphs, const TextLayout& layout, GlyphCache::Face& face,
-                        const SDL_Rect& ink) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888);
+// The laid-out glyphs' ink in `face`, as a white texture of the layout's box
+// with the coverage as alpha.
+SDL_Texture* BoxTexture(SDL_Renderer* r, GlyphCache& glyphs, const TextLayout& layout, GlyphCache::Face& face) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, 0x00FFFFFFu);
-    layout.Paint(glyphs, face, s, ink.x, ink.y);
+    layout.Paint(glyphs, face, s, 0, 0);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -62,6 +61,29 @@ bool Text::SameContent(const DrawContext& ctx) const {
            m_renderedFont == font && m_alignColumn == alignment % 3;
 }
 
+bool Text::Cached(const DrawContext& ctx, const Settings& s) const {
+    GlyphCache& glyphs = ctx.textures->Glyphs();
+    GlyphCache::Face* body = glyphs.FindFace(font, s.px, 0);
+    if (!body || !glyphs.Has(*body, text)) return false;
+    if (s.outlinePx <= 0) return true;
+    GlyphCache::Face* outline = glyphs.FindFace(font, s.px, s.outlinePx);
+    return outline && glyphs.Has(*outline, text);
+}
+
+bool Text::Sharpens(const DrawContext& ctx, const Settings& s) const {
+    if (m_settings == s) return false;
+    if (m_settings.px * 2 < s.px) return true;  // scaled up more than twice: too coarse
+    if (m_stillDraws == 0) return false;         // still moving
+    return m_stillDraws >= kSettleDraws || Cached(ctx, s);
+}
+
+Text::Settings Text::NewContentSettings(const DrawContext& ctx, const Settings& s) const {
+    int px = m_composed ? m_settings.px : m_warmedPx;
+    if (px <= 0 || m_stillDraws >= kSettleDraws || px * 2 < s.px || Cached(ctx, s)) return s;
+    Settings before = SettingsAt(static_cast<float>(px));
+    return Cached(ctx, before) ? before : s;
+}
+
 void Text::Compose(DrawContext& ctx, const Settings& settings) {
     FreeTextures();
     m_composed = true;
@@ -70,8 +92,9 @@ void Text::Compose(DrawContext& ctx, const Settings& settings) {
     m_alignColumn = alignment % 3;
     m_settings = settings;
     m_generation = ctx.textures->Generation();
-    m_boxW = m_boxH = 0;
+    m_boxW = m_boxH = m_outlineW = m_outlineH = 0;
     GlyphCache& glyphs = ctx.textures->Glyphs();
+    const int rastersBefore = glyphs.RasterCount();
     GlyphCache::Face* body = glyphs.GetFace(font, settings.px, 0);
     GlyphCache::Face* outline = settings.outlinePx > 0 ? glyphs.GetFace(font, settings.px, settings.outlinePx) : nullptr;
     SDL_Renderer* r = ctx.textures->Renderer();
@@ -81,12 +104,17 @@ void Text::Compose(DrawContext& ctx, const Settings& settings) {
     layout.Build(glyphs, *body, text, settings.wrapPx, m_alignColumn);
     m_boxW = layout.width;
     m_boxH = layout.height;
-    // Both textures cover the outline's ink, which holds the body's.
-    m_ink = layout.InkBounds(glyphs, outline ? *outline : *body);
-    if (m_ink.w <= 0 || m_ink.h <= 0) return;  // blanks only
-    m_body = InkTexture(r, glyphs, layout, *body, m_ink);
-    if (outline) m_outline = InkTexture(r, glyphs, layout, *outline, m_ink);
-    if (!m_body) LogWarning("Text on " + gameObject()->Path() + " could not be composed: " + SDL_GetError());
+    if (layout.HasInk(glyphs, *body)) {  // not blanks only
+        m_body = BoxTexture(r, glyphs, layout, *body);
+        if (outline) {
+            layout.Build(glyphs, *body, text, settings.wrapPx, m_alignColumn, settings.outlinePx);
+            m_outlineW = layout.width;
+            m_outlineH = layout.height;
+            m_outline = BoxTexture(r, glyphs, layout, *outline);
+        }
+        if (!m_body) LogWarning("Text on " + gameObject()->Path() + " could not be composed: " + SDL_GetError());
+    }
+    m_rasterCount += glyphs.RasterCount() - rastersBefore;
 }
 
 void Text::Draw(DrawContext& ctx) {
@@ -98,30 +126,32 @@ void Text::Draw(DrawContext& ctx) {
     Rect r = rt->rect();
     float drawn = fontSize * ctx.PixelsPerUnitY();  // the font's size in screen pixels
     if (drawn < 1) return;
-    bool settling = std::fabs(drawn - m_lastSize) > 0.01f;
-    m_lastSize = drawn;
-    bool sameContent = SameContent(ctx);
-    // While the size moves, scale what there is (down to any size, up to
-    // twice its own); compose once it holds still.
-    if (!(sameContent && settling && m_settings.px * 2 >= static_cast<int>(std::lround(drawn)))) {
-        Settings s = SettingsAt(drawn);
-        if (!(sameContent && m_settings == s)) Compose(ctx, s);
+    if (std::fabs(drawn - m_stillSize) > 0.01f) {
+        m_stillSize = drawn;
+        m_stillDraws = 0;
+    } else if (m_stillDraws < kSettleDraws) {
+        m_stillDraws++;
     }
+    Settings s = SettingsAt(drawn);
+    if (!SameContent(ctx))
+        Compose(ctx, NewContentSettings(ctx, s));
+    else if (Sharpens(ctx, s))
+        Compose(ctx, s);
     if (!m_body) return;
-    // Local units per composed pixel.
+    // Local units per composed pixel; the outline's box centred on the body's.
     float u = fontSize / static_cast<float>(m_settings.px);
     float bw = static_cast<float>(m_boxW) * u, bh = static_cast<float>(m_boxH) * u;
     int column = alignment % 3, row = std::clamp(alignment, 0, 8) / 3;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - bw) * 0.5f : r.x + r.w - bw;
     float y = row == 0 ? r.y + r.h - bh : row == 1 ? r.y + (r.h - bh) * 0.5f : r.y;
-    Rect ink{x + static_cast<float>(m_ink.x) * u, y + static_cast<float>(m_boxH - m_ink.y - m_ink.h) * u,
-             static_cast<float>(m_ink.w) * u, static_cast<float>(m_ink.h) * u};
     if (m_outline) {
+        float ow = static_cast<float>(m_outlineW) * u, oh = static_cast<float>(m_outlineH) * u;
         Color oc = outlineColor;
         oc.a *= c.a;
-        ctx.renderer->DrawTexture(m_outline, nullptr, ink, ctx.toScreen, oc);
+        ctx.renderer->DrawTexture(m_outline, nullptr, {x - (ow - bw) * 0.5f, y - (oh - bh) * 0.5f, ow, oh},
+                                  ctx.toScreen, oc);
     }
-    ctx.renderer->DrawTexture(m_body, nullptr, ink, ctx.toScreen, c);
+    ctx.renderer->DrawTexture(m_body, nullptr, {x, y, bw, bh}, ctx.toScreen, c);
 }
 
 void Text::Prewarm(DrawContext& ctx) {
@@ -129,6 +159,7 @@ void Text::Prewarm(DrawContext& ctx) {
     if (fontSize <= 0 || drawn < 1) return;
     Settings s = SettingsAt(drawn);
     GlyphCache& glyphs = ctx.textures->Glyphs();
+    const int rastersBefore = glyphs.RasterCount();
     const int outlines[2] = {0, s.outlinePx};
     for (int i = 0; i < (s.outlinePx > 0 ? 2 : 1); ++i) {
         GlyphCache::Face* face = glyphs.GetFace(font, s.px, outlines[i]);
@@ -136,6 +167,8 @@ void Text::Prewarm(DrawContext& ctx) {
         glyphs.Warm(*face, text);
         if (!ctx.shownOnly) glyphs.Warm(*face, kRuntimeCharacters);
     }
+    m_rasterCount += glyphs.RasterCount() - rastersBefore;
+    m_warmedPx = s.px;
     if (!text.empty() && !(SameContent(ctx) && m_settings == s)) Compose(ctx, s);
 }
 

@@ -5,9 +5,20 @@
 // glyphs of the TextureCache's GlyphCache, and composed into a texture kept
 // until the text, font, size, wrap width, alignment or outline changes
 // (colour changes are free: the texture is white and tinted when drawn).
-// Composing rasterises only glyphs the cache lacks. While the drawn size is
-// changing (a scale animation) the existing texture is scaled, unless that
-// would more than double it; it is composed sharp once the size holds still.
+// Composing rasterises only glyphs the cache lacks. The body's texture is the
+// laid-out box and the outline's the box SDL_ttf renders the outlined string
+// in, centred on it, so a texture drawn a little off its size (a canvas
+// scale) samples as SDL_ttf's surfaces did.
+//
+// While the drawn size is changing (a scale animation) the existing texture
+// is scaled, unless that would more than double it. Once the size holds still
+// (to a hundredth of a pixel from one draw to the next) it is composed sharp
+// at once if the glyphs of that size are cached, and otherwise only after
+// kSettleDraws draws at that size: the turning point of a pulse or a pop,
+// where the size holds for a draw or two, composes from cached glyphs or not
+// at all, and a size a text stays at gets its glyphs rasterised. A string
+// changed while its size moves is composed at the size composed or warmed
+// before if that rasterises nothing, and scaled.
 // Prewarm (every text of a loaded scene, at the size it is drawn at) caches
 // the glyphs of the text and of kRuntimeCharacters (those not with
 // DrawContext::shownOnly) and composes the texture, so a scene plays without
@@ -54,10 +65,15 @@ public:
     void Draw(DrawContext& ctx) override;
     void Prewarm(DrawContext& ctx) override;
 
+    // Draws at one uncached size before the text is composed there.
+    static constexpr int kSettleDraws = 30;
+
     // How many times the text was composed into a texture (tests and
     // benchmarks): what a text change still costs once its glyphs are cached.
-    // Glyph rasterisations are counted by GlyphCache::RasterCount.
     int renderCount() const { return m_renderCount; }
+    // How many glyphs its prewarms and compositions rasterised (the cache's
+    // total is GlyphCache::RasterCount).
+    int rasterCount() const { return m_rasterCount; }
 
 private:
     struct Settings {
@@ -66,6 +82,16 @@ private:
     };
     Settings SettingsAt(float drawnSize) const;
     bool SameContent(const DrawContext& ctx) const;
+    // Whether laying the text out at `s` rasterises nothing.
+    bool Cached(const DrawContext& ctx, const Settings& s) const;
+    // Whether the same content, drawn at a size composed for `m_settings`,
+    // is composed again at `s` now (rather than scaled).
+    bool Sharpens(const DrawContext& ctx, const Settings& s) const;
+    // Where a changed string drawn at `s` is composed: there, unless `s` is a
+    // size passed through whose glyphs are not cached while those of the size
+    // composed (or, for a text empty until then, warmed) before are: a
+    // message set as its pop-up grows.
+    Settings NewContentSettings(const DrawContext& ctx, const Settings& s) const;
     void Compose(DrawContext& ctx, const Settings& s);
     void FreeTextures();
 
@@ -76,10 +102,12 @@ private:
     std::string m_renderedText, m_renderedFont;
     int m_alignColumn = -1;
     Settings m_settings;
-    int m_boxW = 0, m_boxH = 0;  // the laid-out box in pixels
-    SDL_Rect m_ink{};            // where the textures lie in it
-    float m_lastSize = 0;
-    int m_renderCount = 0;
+    int m_boxW = 0, m_boxH = 0;          // the body's texture, the laid-out box, in pixels
+    int m_outlineW = 0, m_outlineH = 0;  // the outline's
+    int m_warmedPx = 0;                  // the pixel size of the last Prewarm
+    float m_stillSize = 0;               // the drawn size, and how many draws it has held
+    int m_stillDraws = 0;
+    int m_renderCount = 0, m_rasterCount = 0;
 };
 
 }  // namespace engine

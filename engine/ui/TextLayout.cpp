@@ -79,7 +79,8 @@ void TextLayout::BreakLines(int wrapPx) {
     } while (start < n);
 }
 
-void TextLayout::Build(GlyphCache& cache, GlyphCache::Face& face, std::string_view utf8, int wrapPx, int alignColumn) {
+void TextLayout::Build(GlyphCache& cache, GlyphCache::Face& face, std::string_view utf8, int wrapPx, int alignColumn,
+                       int outlinePx) {
     m_cache = &cache;
     m_face = &face;
     width = height = lines = 0;
@@ -88,41 +89,34 @@ void TextLayout::Build(GlyphCache& cache, GlyphCache::Face& face, std::string_vi
     if (m_text.empty()) return;
     Extent whole = Measure(0, m_text.size(), nullptr);
     if (whole.Width() == 0) return;
+    const int grow = 2 * std::max(outlinePx, 0);
+    auto outlined = [grow](int w) { return w > 0 ? w + grow : 0; };
     BreakLines(wrapPx);
     lines = static_cast<int>(m_lines.size());
     if (wrapPx > 0) {
-        width = lines == 1 && alignColumn == 0 ? std::min(wrapPx, whole.Width()) : wrapPx;
+        width = lines == 1 && alignColumn == 0 ? std::min(wrapPx, outlined(whole.Width())) : wrapPx;
     } else if (lines == 1) {
-        width = whole.Width();
+        width = outlined(whole.Width());
     } else {
         width = 1;
-        for (auto [b, e] : m_lines) width = std::max(width, Measure(b, LineEnd(b, e), nullptr).Width());
+        for (auto [b, e] : m_lines) width = std::max(width, outlined(Measure(b, LineEnd(b, e), nullptr).Width()));
     }
-    height = std::max(whole.maxY - whole.minY, face.lineSkip) + face.lineSkip * (lines - 1);
+    height = std::max(whole.maxY - whole.minY + grow, face.lineSkip) + face.lineSkip * (lines - 1);
     for (int l = 0; l < lines; ++l) {
         auto [b, end] = m_lines[static_cast<size_t>(l)];
         size_t e = LineEnd(b, end);
         Extent line = Measure(b, e, &m_pens);
-        int shift = alignColumn == 2 ? width - line.Width() : alignColumn == 1 ? width / 2 - line.Width() / 2 : 0;
-        int x0 = std::max(0, shift) - line.minX, y0 = l * face.lineSkip - line.minY;
+        int lineW = outlined(line.Width());
+        int shift = alignColumn == 2 ? width - lineW : alignColumn == 1 ? width / 2 - lineW / 2 : 0;
+        int x0 = std::max(0, shift) - line.minX + grow / 2, y0 = l * face.lineSkip - line.minY + grow / 2;
         for (size_t i = b; i < e; ++i) glyphs.push_back({m_text[i], x0 + Pixel(m_pens[i - b]), y0});
     }
 }
 
-SDL_Rect TextLayout::InkBounds(GlyphCache& cache, GlyphCache::Face& face) const {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool any = false;
-    for (const Placed& p : glyphs) {
-        const GlyphCache::Glyph& g = cache.GetGlyph(face, p.codepoint);
-        if (g.inkW == 0) continue;
-        int gx = p.x + g.inkX, gy = p.y + g.inkY;
-        x0 = any ? std::min(x0, gx) : gx;
-        y0 = any ? std::min(y0, gy) : gy;
-        x1 = any ? std::max(x1, gx + g.inkW) : gx + g.inkW;
-        y1 = any ? std::max(y1, gy + g.inkH) : gy + g.inkH;
-        any = true;
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+bool TextLayout::HasInk(GlyphCache& cache, GlyphCache::Face& face) const {
+    for (const Placed& p : glyphs)
+        if (cache.GetGlyph(face, p.codepoint).inkW > 0) return true;
+    return false;
 }
 
 void TextLayout::Paint(GlyphCache& cache, GlyphCache::Face& face, SDL_Surface* target, int x, int y) const {
@@ -134,11 +128,8 @@ void TextLayout::Paint(GlyphCache& cache, GlyphCache::Face& face, SDL_Surface* t
         for (int row = std::max(0, -gy); row < g.inkH && gy + row < target->h; ++row) {
             auto* dst = reinterpret_cast<Uint32*>(pixels + (gy + row) * target->pitch);
             const uint8_t* src = &g.coverage[static_cast<size_t>(row * g.inkW)];
-            for (int col = std::max(0, -gx); col < g.inkW && gx + col < target->w; ++col) {
-                Uint32 a = src[col];
-                Uint32& d = dst[gx + col];
-                if (a > (d >> 24)) d = (a << 24) | 0x00FFFFFFu;
-            }
+            for (int col = std::max(0, -gx); col < g.inkW && gx + col < target->w; ++col)
+                dst[gx + col] |= Uint32{src[col]} << 24;
         }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

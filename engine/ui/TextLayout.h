@@ -19,6 +19,16 @@
 //     skip a line, the first line as tall as the whole string's glyphs reach;
 //   - each line is placed left, centred (half the box less half the line,
 //     each half rounded down) or right in the box.
+//
+// With an outline width (TTF_SetFontOutline) SDL_ttf measures every run 2 ×
+// the outline wider and 2 × the outline taller (zero-width runs excepted),
+// which makes its own box and places each line's pen by that: the box is the
+// wrap width wide as before, or the string's (or widest line's) outlined
+// width; the first line as tall as the outlined glyphs; each line aligned by
+// its outlined width and its pen moved right and down by the outline. Lines
+// still break where the body's do: SDL_ttf's outlined rendering would break a
+// line that comes within 2 × the outline of the wrap width earlier than the
+// body, which put the outline of its last word on the next line.
 #pragma once
 #include <SDL.h>
 
@@ -39,17 +49,19 @@ struct TextLayout {
     int lines = 0;
     std::vector<Placed> glyphs;  // the drawn ones, in string order
 
-    // Lays out a UTF-8 string in a body face (outline 0). wrapPx 0: no
-    // wrapping. alignColumn: 0 left, 1 centre, 2 right. Glyphs the face lacks
-    // are rasterised on the way.
-    void Build(GlyphCache& cache, GlyphCache::Face& face, std::string_view utf8, int wrapPx, int alignColumn);
+    // Lays out a UTF-8 string with the metrics of a body face (outline 0),
+    // as SDL_ttf renders it with the font's outline set to outlinePx (0: the
+    // body itself). wrapPx 0: no wrapping. alignColumn: 0 left, 1 centre,
+    // 2 right. Glyphs the face lacks are rasterised on the way.
+    void Build(GlyphCache& cache, GlyphCache::Face& face, std::string_view utf8, int wrapPx, int alignColumn,
+               int outlinePx = 0);
 
-    // What the glyphs draw in `face` (the body's, or an outline face of the
-    // same font and size: the same pens, the outline's ink). The ink's bounds
-    // in box pixels, empty (w = 0) when nothing draws.
-    SDL_Rect InkBounds(GlyphCache& cache, GlyphCache::Face& face) const;
-    // Paints the ink white into an ARGB8888 surface whose top-left is box pixel
-    // (x, y); where glyphs overlap the larger coverage is kept.
+    // Whether any glyph has ink in `face` (the body's, or an outline face of
+    // the same font and size).
+    bool HasInk(GlyphCache& cache, GlyphCache::Face& face) const;
+    // Paints the ink of the glyphs in `face` white into an ARGB8888 surface
+    // whose top-left is box pixel (x, y), cut to the surface. Where glyphs
+    // overlap their coverage bytes are ORed, as SDL_ttf blends them.
     void Paint(GlyphCache& cache, GlyphCache::Face& face, SDL_Surface* target, int x, int y) const;
 
 private:

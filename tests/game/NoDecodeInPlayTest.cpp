@@ -2,8 +2,10 @@
 // the kitchen, the cup, home again), headless at 540 x 960 with every frame
 // drawn as a window draws it. Once a scene's load is over (its load frame, the
 // first frame it is active in, and its first drawing), no frame may rasterise
-// a picture, decode a sound or render a text: all of that belongs to the load.
-// A failure lists each one with its scene and frame, which says what to warm.
+// a picture, decode a sound or rasterise a text's glyphs: all of that belongs
+// to the load. (Composing a changed string from cached glyphs is cheap, and
+// what counters and messages do in play.) A failure lists each one with its
+// scene and frame, which says what to warm.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,8 +26,8 @@ using namespace engine;
 
 namespace {
 
-// What a frame decoded, rasterised or rendered, as "picture PATH WxH",
-// "sound PATH" and "text OBJECT/PATH" lines.
+// What a frame decoded or rasterised, as "picture PATH WxH", "sound PATH"
+// and "text OBJECT/PATH: N glyphs" lines.
 std::vector<std::string>* g_work = nullptr;
 
 void OnRaster(const std::string& path, int w, int h) {
@@ -36,8 +38,8 @@ void OnDecode(const std::string& path) {
 }
 
 // Something a frame of a scene's play did: "picture PATH WxH", "sound PATH"
-// or "text OBJECT/PATH", in the scene's visit (the boot scene's is 1) and its
-// frame within that visit.
+// or "text OBJECT/PATH: N glyphs", in the scene's visit (the boot scene's is
+// 1) and its frame within that visit.
 struct Done {
     std::string scene;
     int visit, frame;
@@ -99,19 +101,21 @@ private:
         m_frameWork.clear();
     }
 
-    // Text renders since the last count, over the texts alive now (inactive ones too).
+    // Glyphs rasterised for each text since the last count, over the texts
+    // alive now (inactive ones too).
     void CountTexts() {
         std::vector<Text*> texts;
         m_rt.engine().ForEachRoot([&](GameObject* root) { root->GetComponentsInChildren<Text>(texts, true); });
         std::unordered_map<uint64_t, int> seen;
         for (Text* t : texts) {
             uint64_t key = (static_cast<uint64_t>(t->Id().slot) << 32) | t->Id().generation;
-            auto it = m_textRenders.find(key);
-            int renders = t->renderCount() - (it == m_textRenders.end() ? 0 : it->second);
-            for (int i = 0; i < renders; ++i) m_frameWork.push_back("text " + t->gameObject()->Path());
-            seen[key] = t->renderCount();
+            auto it = m_textRasters.find(key);
+            int glyphs = t->rasterCount() - (it == m_textRasters.end() ? 0 : it->second);
+            if (glyphs > 0)
+                m_frameWork.push_back("text " + t->gameObject()->Path() + ": " + std::to_string(glyphs) + " glyphs");
+            seen[key] = t->rasterCount();
         }
-        m_textRenders = std::move(seen);
+        m_textRasters = std::move(seen);
     }
 
     DrawnRuntime& m_rt;
@@ -120,7 +124,7 @@ private:
     int m_visit = 1, m_frame = 0;
     std::vector<std::string> m_frameWork;
     std::vector<Done> m_inPlay;
-    std::unordered_map<uint64_t, int> m_textRenders;  // object id → renderCount last seen
+    std::unordered_map<uint64_t, int> m_textRasters;  // object id → rasterCount last seen
 };
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -186,7 +190,7 @@ TEST(NoDecodeInPlay, TheWholeGameDrawnAt540x960DecodesNothingAfterEachSceneLoad)
 
     EXPECT_TRUE(played) << report.str();
     EXPECT_GT(bootDecodes, 0) << "the boot scene's sounds decode with its load";
-    EXPECT_TRUE(inPlay.empty()) << inPlay.size() << " pictures, sounds and texts done in play (scene, its "
+    EXPECT_TRUE(inPlay.empty()) << inPlay.size() << " pictures, sounds and texts' glyphs done in play (scene, its "
                                 << "visit, and the frames of the visit; frames 0 and 1 are its load).\nVisits: "
                                 << visits << "\n"
                                 << Summary(inPlay);

@@ -268,11 +268,13 @@ TEST_F(DrawTest, TextRendersOnceUntilItsContentChanges) {
     render->Render();
     EXPECT_EQ(text->renderCount(), 2);
 
-    // While the scale moves the texture is stretched; once it holds still it is rendered sharp.
+    // While the scale moves the texture is stretched; once it holds still at a
+    // size whose glyphs are not cached, it is rendered sharp after kSettleDraws draws.
     for (float s : {1.05f, 1.1f, 1.15f, 1.2f}) {
         text->transform()->localScale = {s, s, 1};
         render->Render();
     }
+    for (int i = 1; i < Text::kSettleDraws; ++i) render->Render();
     EXPECT_EQ(text->renderCount(), 2);
     render->Render();
     EXPECT_EQ(text->renderCount(), 3);

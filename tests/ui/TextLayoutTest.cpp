@@ -1,6 +1,7 @@
 // Text laid out from cached glyphs against SDL_ttf rendering the whole
 // string (TTF_RenderUTF8_Blended_Wrapped, what texts were drawn with before):
-// the same box, lines, kerning and alignment, pixel for pixel.
+// the same box, lines, kerning and alignment, pixel for pixel, and with an
+// outline set the same picture as SDL_ttf's outlined rendering.
 #include <SDL_ttf.h>
 
 #include "engine/ui/GlyphCache.h"
@@ -47,36 +48,40 @@ protected:
         GlyphCache::Face* body = glyphs.GetFace("", px, 0);
         GlyphCache::Face* face = glyphs.GetFace("", px, outline);
         ASSERT_TRUE(body && face);
-        layout.Build(glyphs, *body, text, wrap, column);
-        // SDL_ttf's outline picture is the body's grown by the outline on each side.
+        layout.Build(glyphs, *body, text, wrap, column, outline);
         SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormat(0, ref.w, ref.h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(mine, nullptr, 0x00FFFFFFu);
-        layout.Paint(glyphs, *face, mine, -(ref.w - layout.width) / 2, -outline);
+        layout.Paint(glyphs, *face, mine, 0, 0);
         ours = AlphaOf(mine);
         SDL_FreeSurface(mine);
     }
 };
 
 TEST_F(TextLayoutTest, MatchesSdlTtfWrappedRendering) {
-    // Where two outline glyphs overlap, SDL_ttf ORs their coverage bits and we
-    // keep the larger: a few antialiased pixels of an outline may differ.
     struct Case {
         const char* text;
-        int px, wrap, column, outline, overlapPixels;
+        int px, wrap, column, outline;
     } cases[] = {
-        {"Smoothie Swirl", 46, 0, 0, 0, 0},
-        {"AVATAR Today, Yummy!", 57, 0, 1, 0, 0},  // kerned pairs
-        {"Do you want to leave your drink and go home?", 38, 500, 0, 0, 0},
-        {"Do you want to leave your drink and go home?", 38, 500, 1, 0, 0},
-        {"Do you want to leave your drink and go home?", 38, 500, 2, 0, 0},
-        {"Please rate us!", 40, 170, 1, 0, 0},     // the space at the break stays in the centred line
-        {"Supercalifragilistic", 30, 120, 0, 0, 0},  // a word longer than the line, broken
-        {"two\nlines\n\nand a gap", 24, 400, 2, 0, 0},
-        {"two\nlines", 24, 0, 1, 0, 0},  // no wrap width: the box is the widest line
-        {"Day 12", 32, 300, 1, 0, 0},
-        {"Day 1", 32, 301, 1, 0, 0},  // centring rounds each half down
-        {"Ice Cream", 40, 0, 0, 3, 8},
-        {"Yes", 44, 0, 0, 2, 8},
+        {"Smoothie Swirl", 46, 0, 0, 0},
+        {"AVATAR Today, Yummy!", 57, 0, 1, 0},  // kerned pairs
+        {"Do you want to leave your drink and go home?", 38, 500, 0, 0},
+        {"Do you want to leave your drink and go home?", 38, 500, 1, 0},
+        {"Do you want to leave your drink and go home?", 38, 500, 2, 0},
+        {"Please rate us!", 40, 170, 1, 0},     // the space at the break stays in the centred line
+        {"Supercalifragilistic", 30, 120, 0, 0},  // a word longer than the line, broken
+        {"two\nlines\n\nand a gap", 24, 400, 2, 0},
+        {"two\nlines", 24, 0, 1, 0},  // no wrap width: the box is the widest line
+        {"Day 12", 32, 300, 1, 0},
+        {"Day 1", 32, 301, 1, 0},  // centring rounds each half down
+        // Outlined: SDL_ttf's own box and pens; overlapping outline glyphs OR their coverage.
+        {"Ice Cream", 40, 0, 0, 3},
+        {"Yes", 44, 0, 0, 2},
+        {"Smoothie Swirl", 35, 289, 1, 2},  // the banner at 540 x 960
+        {"Day 1", 24, 123, 1, 2},
+        {"Collect", 38, 212, 1, 2},
+        {"Well done!", 30, 200, 0, 3},  // one left-aligned line: as wide as it is, outlined
+        {"Do you want to leave your drink and go home?", 38, 460, 2, 3},
+        {"two\nlonger lines", 24, 0, 1, 2},
     };
     for (const Case& c : cases) {
         Alpha ref, ours;
@@ -86,18 +91,16 @@ TEST_F(TextLayoutTest, MatchesSdlTtfWrappedRendering) {
         std::string what = std::string("\"") + c.text + "\" at " + std::to_string(c.px) + " px, wrap " +
                            std::to_string(c.wrap) + ", column " + std::to_string(c.column) + ", outline " +
                            std::to_string(c.outline);
-        if (c.outline == 0) {
-            EXPECT_EQ(layout.width, ref.w) << what;
-            EXPECT_EQ(layout.height, ref.h) << what;
-        }
+        EXPECT_EQ(layout.width, ref.w) << what;
+        EXPECT_EQ(layout.height, ref.h) << what;
         int off = 0, worst = 0;
         for (int y = 0; y < ref.h; ++y)
             for (int x = 0; x < ref.w; ++x) {
                 int d = std::abs(ref.At(x, y) - ours.At(x, y));
                 worst = std::max(worst, d);
-                off += d > 24 ? 1 : 0;
+                off += d > 0 ? 1 : 0;
             }
-        EXPECT_LE(off, c.overlapPixels) << what << ": " << off << " pixels differ, by up to " << worst;
+        EXPECT_EQ(off, 0) << what << ": " << off << " pixels differ, by up to " << worst;
     }
 }
 
