@@ -68,8 +68,13 @@ SDL_Surface* PictureDiskCache::Load(const std::string& svg) {
     Header want = KeyOf(svg);
     if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || h.svgHash != want.svgHash ||
         h.svgBytes != want.svgBytes || h.imageVersion != want.imageVersion || h.w <= 0 || h.h <= 0 ||
-        h.w > 16384 || h.h > 16384)
+        h.w > 16384 || h.h > 16384 || h.pitch < h.w * 4 || h.pitch > h.w * 4 + 64 ||
+        (h.format != SDL_PIXELFORMAT_ABGR8888 && h.format != SDL_PIXELFORMAT_ARGB8888))
         return nullptr;
+    // A file cut short or grown is not read into a surface of the size its header claims.
+    std::error_code ec;
+    const auto bytes = fs::file_size(fs::path(m_folder) / name, ec);
+    if (ec || bytes != sizeof h + static_cast<uintmax_t>(h.pitch) * static_cast<uintmax_t>(h.h)) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, h.format);
     if (!s || s->pitch != h.pitch ||
         std::fread(s->pixels, static_cast<size_t>(h.pitch), static_cast<size_t>(h.h), f.get()) !=

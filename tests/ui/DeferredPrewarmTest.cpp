@@ -147,6 +147,11 @@ TEST_F(DeferredPrewarmTest, TheFirstFramesPicturesAreKeptForTheNextLaunchWhichDr
     EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
                                                int(std::lround(bg.b * 255)), 255}));
 
+    // An entry cut short is not read (its header still claims the whole picture): rasterised again.
+    std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 100);
+    Launch(folder);
+    EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {255, 0, 0, 255}));
+
     Launch(folder, "#0000ff");  // another picture: rasterised, and the old entry goes
     EXPECT_TRUE(Near(PixelAtCanvas({0, 300}), {0, 0, 255, 255}));
     ASSERT_EQ(Entries(folder).size(), 1u);
