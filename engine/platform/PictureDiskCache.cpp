@@ -86,14 +86,14 @@ SDL_Surface* PictureDiskCache::Load(const std::string& svg) {
     return s;
 }
 
-void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface) {
+void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface, uint32_t format) {
     if (surface.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&surface)) return;
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     const std::string name = FileFor(svg);
     const fs::path file = fs::path(m_folder) / name, part = file.string() + ".part";
     Header h = KeyOf(svg);
-    h.format = surface.format->format;
+    h.format = format ? format : surface.format->format;
     h.w = surface.w;
     h.h = surface.h;
     h.pitch = surface.pitch;

@@ -9,6 +9,7 @@
 // that does not read back whole, or whose key differs, is not used: the
 // picture is rasterised and the entry written again. Main thread.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -22,8 +23,10 @@ public:
 
     // The pixels kept for svg as a new surface (the caller's), or nullptr.
     SDL_Surface* Load(const std::string& svg);
-    // Keeps the surface SDL_image made of svg. A failure to write leaves no entry.
-    void Store(const std::string& svg, const SDL_Surface& surface);
+    // Keeps the surface SDL_image made of svg, its pixels in `format` (the
+    // surface's own unless given: a surface whose bytes were reordered in
+    // place still names its old layout). A failure to write leaves no entry.
+    void Store(const std::string& svg, const SDL_Surface& surface, uint32_t format = 0);
     // Removes the entries neither loaded nor stored since the cache was made.
     void DropUnused();
 

@@ -401,11 +401,11 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
     if (!m_renderer) return nullptr;
     std::string svg = SizedSvg(p.source, p.natural, w, h);
     SDL_Surface* surf = diskCache ? diskCache->Load(svg) : nullptr;
+    const bool keep = !surf && diskCache;
     if (!surf) {
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
-        if (surf && diskCache) diskCache->Store(svg, *surf);
     }
     Counted(path, w, h);
     if (!surf) {
@@ -414,6 +414,10 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
         return nullptr;
     }
     SDL_Texture* t = MakeTexture(surf);
+    // Kept as the texture took them, in the screen's layout, so a later
+    // launch's first frame has nothing to reorder.
+    const bool reordered = surf->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surf);
+    if (keep && t) diskCache->Store(svg, *surf, reordered ? SDL_PIXELFORMAT_ARGB8888 : 0);
     SDL_FreeSurface(surf);
     if (!t) {
         LogError("Picture could not become a texture: " + path + " (" + SDL_GetError() + ")");
