@@ -51,6 +51,8 @@ RenderSystem::RenderSystem(Backend& backend) : m_backend(backend), m_textures(ba
 }
 
 RenderSystem::~RenderSystem() {
+    if (Renderer())
+        for (auto& [id, layer] : m_layers) SDL_DestroyTexture(layer.texture);
     if (s_current == this) s_current = nullptr;
 }
 
