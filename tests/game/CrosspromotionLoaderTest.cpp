@@ -109,8 +109,18 @@ struct Launch {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+    // Game time, then real time while a transfer is still under way (up to 10 s):
+    // headless frames run faster than the loopback server answers under a busy
+    // machine, and a chain of requests starts its next one a frame after the last.
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) runtime.StepFrame();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int idle = 0; idle < 5 && std::chrono::steady_clock::now() < end;) {
+            WebRequests* web = WebRequests::Current();
+            idle = web && web->Running() > 0 ? 0 : idle + 1;
+            if (idle == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runtime.StepFrame();
+        }
     }
     // Frames as a device would play them (real time passes), until the line is logged;
     // the network's timeouts are real time.
