@@ -209,23 +209,31 @@ bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL
     return true;
 }
 
-SDL_Texture* RenderSystem::MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole,
-                                    const SDL_FRect& exact, double angle, int flip, const Uint8 rgb[3], bool opaque,
-                                    const SDL_Rect& visible) {
+SDL_Texture* RenderSystem::BeginClearPicture(int w, int h, SDL_Texture*& previous) {
     SDL_Renderer* r = Renderer();
-    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, visible.w, visible.h);
-    if (!copy) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(r);
-    if (SDL_SetRenderTarget(r, copy) != 0) {
-        SDL_DestroyTexture(copy);
+    SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!picture) return nullptr;
+    previous = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, picture) != 0) {
+        SDL_DestroyTexture(picture);
         return nullptr;
     }
-    // The draw itself, moved by the copy's corner, with the texture's pixels
-    // replacing the transparent copy's: blending happens when the copy is drawn.
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
+    return picture;
+}
+
+SDL_Texture* RenderSystem::MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole,
+                                    const SDL_FRect& exact, double angle, int flip, const Uint8 rgb[3], bool opaque,
+                                    const SDL_Rect& visible) {
+    SDL_Renderer* r = Renderer();
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* copy = BeginClearPicture(visible.w, visible.h, previous);
+    if (!copy) return nullptr;
+    // The draw itself, moved by the copy's corner, with the texture's pixels
+    // replacing the transparent copy's: blending happens when the copy is drawn.
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(tex, rgb[0], rgb[1], rgb[2]);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -620,21 +628,13 @@ bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen
         if (layer && layer->texture) SDL_DestroyTexture(layer->texture);
         m_layers.erase(id);
         SDL_Renderer* r = Renderer();
-        SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bounds.w, bounds.h);
+        SDL_Texture* previous = nullptr;
+        SDL_Texture* texture = BeginClearPicture(bounds.w, bounds.h, previous);
         if (!texture) return false;
-        SDL_Texture* previous = SDL_GetRenderTarget(r);
-        if (SDL_SetRenderTarget(r, texture) != 0) {
-            SDL_DestroyTexture(texture);
-            return false;
-        }
         std::vector<SDL_Rect> clips;
         clips.swap(m_clips);
         bool pending = m_clearPending;
         m_clearPending = false;
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
         // Its first picture (the panel under the rest) replaces the clear
         // transparent pixels instead of blending over them, so its soft edge
         // keeps its own colour.

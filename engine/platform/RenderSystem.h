@@ -140,6 +140,9 @@ private:
     // as it is. `whole` is the straight draw's pixel rectangle, null when it turns.
     bool DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
                       double angle, int flip, const Uint8 rgb[3], Uint8 alpha, bool opaque);
+    // A new w × h picture of transparent pixels, drawn into from now on;
+    // `previous` is the target to go back to.
+    SDL_Texture* BeginClearPicture(int w, int h, SDL_Texture*& previous);
     SDL_Texture* MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* whole, const SDL_FRect& exact,
                           double angle, int flip, const Uint8 rgb[3], bool opaque, const SDL_Rect& visible);
     void DrawWorld();

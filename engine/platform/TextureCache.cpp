@@ -136,10 +136,7 @@ void TextureCache::ReleaseAll() {
         for (auto& s : p.sizes) DestroyTexture(s.texture);
     m_pictures.clear();
     m_opaque.clear();
-    for (auto& [key, e] : m_copies)
-        if (m_renderer && e.texture) SDL_DestroyTexture(e.texture);
-    m_copies.clear();
-    m_copyBytes = 0;
+    DropCopies([](const CopyKey&, const CopyEntry&) { return true; });
     for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
     m_fonts.clear();
 }
@@ -261,34 +258,28 @@ void TextureCache::KeepCopy(const CopyKey& key, SDL_Texture* copy, size_t bytes)
     m_copyBytes += bytes;
 }
 
+void TextureCache::DropCopies(const std::function<bool(const CopyKey&, const CopyEntry&)>& drop) {
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        if (!drop(it->first, it->second)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) {
+            m_copyBytes -= it->second.bytes;
+            if (m_renderer) SDL_DestroyTexture(it->second.texture);
+        }
+        it = m_copies.erase(it);
+    }
+}
+
 void TextureCache::EndFrame(size_t budgetBytes) {
     m_copyBudget = budgetBytes;
-    for (auto it = m_copies.begin(); it != m_copies.end();) {
-        if (it->second.lastSeen + 1 < m_frame) {
-            if (it->second.texture) {
-                m_copyBytes -= it->second.bytes;
-                if (m_renderer) SDL_DestroyTexture(it->second.texture);
-            }
-            it = m_copies.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropCopies([this](const CopyKey&, const CopyEntry& e) { return e.lastSeen + 1 < m_frame; });
     ++m_frame;
 }
 
 void TextureCache::ForgetCopiesOf(SDL_Texture* source) {
-    for (auto it = m_copies.begin(); it != m_copies.end();) {
-        if (it->first.source == source) {
-            if (it->second.texture) {
-                m_copyBytes -= it->second.bytes;
-                if (m_renderer) SDL_DestroyTexture(it->second.texture);
-            }
-            it = m_copies.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropCopies([source](const CopyKey& k, const CopyEntry&) { return k.source == source; });
 }
 
 void TextureCache::Counted(const std::string& path, int w, int h) {
@@ -653,10 +644,7 @@ void TextureCache::EndWarm() {
     if (!m_collecting) return;
     m_collecting = false;
     // The old scene's copies go with it; the new scene makes its own.
-    for (auto& [key, e] : m_copies)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    m_copies.clear();
-    m_copyBytes = 0;
+    DropCopies([](const CopyKey&, const CopyEntry&) { return true; });
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         Picture& p = it->second;
         if (p.usedIn == m_warm || p.added) {

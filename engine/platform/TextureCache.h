@@ -30,6 +30,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <memory>
@@ -239,6 +240,8 @@ private:
         size_t bytes = 0;
     };
     std::unordered_map<CopyKey, CopyEntry, CopyHash> m_copies;
+    // Lets go of the copies `drop` picks, their bytes with them.
+    void DropCopies(const std::function<bool(const CopyKey&, const CopyEntry&)>& drop);
     uint64_t m_frame = 1;
     uint64_t m_warm = 0;  // BeginWarm's count
     bool m_collecting = false;
