@@ -294,20 +294,22 @@ const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AU
 // software renderer, as it gives sdl_minimal), playing bench/first_frame.script:
 // one frame, drawn and presented, then the driver's "OK" line. DISPLAY only keeps
 // the runtime from running a script headless when there is no display; the dummy
-// driver never opens it.
+// driver never opens it. Both programs get the same environment: SDL's video
+// start-up looks for a session bus when DISPLAY is set (without a bus address it
+// tries to start one), so a DISPLAY given to one only would time different work.
 void BM_FirstFrame(benchmark::State& state) {
     std::string error;
     auto dir = FreshDataDir("first_frame");
     std::vector<std::string> game = {SMOOTHIE_BIN, "--quiet", "--data-dir", dir.string(), "--script",
                                      SMOOTHIE_SOURCE_DIR "/bench/first_frame.script"};
-    std::vector<std::string> gameEnv = kDummyDrivers;
+    std::vector<std::string> env = kDummyDrivers;
     const char* display = std::getenv("DISPLAY");
-    gameEnv.push_back(std::string("DISPLAY=") + (display && *display ? display : ":0"));
+    env.push_back(std::string("DISPLAY=") + (display && *display ? display : ":0"));
     std::vector<std::string> minimal = {SDL_MINIMAL_BIN, "540x960"};
     std::vector<double> gameMs, minimalMs, ratio, gameExitMs, minimalExitMs, exitRatio;
     auto pair = [&](bool keep) {
         ProcessRun m, g;
-        if (!RunProcess(minimal, kDummyDrivers, "presented", m, error) || !RunProcess(game, gameEnv, "OK ", g, error))
+        if (!RunProcess(minimal, env, "presented", m, error) || !RunProcess(game, env, "OK ", g, error))
             return false;
         if (m.status != 0 || m.markerMs < 0) error = "sdl_minimal did not present: " + m.out;
         if (g.status != 0 || g.markerMs < 0) error = "the game did not present its first frame: " + g.out;
