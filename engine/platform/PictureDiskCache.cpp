@@ -60,30 +60,70 @@ std::string PictureDiskCache::FileFor(const std::string& svg) const {
     return name;
 }
 
-SDL_Surface* PictureDiskCache::Load(const std::string& svg) {
+SDL_Texture* PictureDiskCache::LoadTexture(const std::string& svg, SDL_Renderer* renderer, bool& opaque) {
+    if (!renderer) return nullptr;
     const std::string name = FileFor(svg);
     File f(std::fopen((fs::path(m_folder) / name).c_str(), "rb"));
     Header h{};
     if (!f || std::fread(&h, sizeof h, 1, f.get()) != 1) return nullptr;
     Header want = KeyOf(svg);
+    // Entries in another layout (older launches kept SDL_image's own) are
+    // rasterised again and kept anew.
     if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || h.svgHash != want.svgHash ||
         h.svgBytes != want.svgBytes || h.imageVersion != want.imageVersion || h.w <= 0 || h.h <= 0 ||
         h.w > 16384 || h.h > 16384 || h.pitch < h.w * 4 || h.pitch > h.w * 4 + 64 ||
-        (h.format != SDL_PIXELFORMAT_ABGR8888 && h.format != SDL_PIXELFORMAT_ARGB8888))
+        h.format != SDL_PIXELFORMAT_ARGB8888)
         return nullptr;
-    // A file cut short or grown is not read into a surface of the size its header claims.
+    // A file cut short or grown is not read into a texture of the size its header claims.
     std::error_code ec;
     const auto bytes = fs::file_size(fs::path(m_folder) / name, ec);
     if (ec || bytes != sizeof h + static_cast<uintmax_t>(h.pitch) * static_cast<uintmax_t>(h.h)) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, h.format);
-    if (!s || s->pitch != h.pitch ||
-        std::fread(s->pixels, static_cast<size_t>(h.pitch), static_cast<size_t>(h.h), f.get()) !=
-            static_cast<size_t>(h.h)) {
-        SDL_FreeSurface(s);
+
+    // A renderer that draws from memory lends the texture's own pixels, so the
+    // file is read straight into them; others take the pixels from a buffer.
+    SDL_RendererInfo info{};
+    const bool inMemory = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, h.w, h.h);
+    if (!t) return nullptr;
+    std::vector<uint8_t> buffer;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (inMemory) {
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) pixels = nullptr;
+    } else {
+        buffer.resize(static_cast<size_t>(h.pitch) * static_cast<size_t>(h.h));
+        pixels = buffer.data();
+        pitch = h.pitch;
+    }
+    bool read = pixels && pitch >= h.w * 4;
+    const size_t rowBytes = static_cast<size_t>(h.w) * 4;
+    if (read && pitch == h.pitch) {
+        read = std::fread(pixels, static_cast<size_t>(h.pitch), static_cast<size_t>(h.h), f.get()) ==
+               static_cast<size_t>(h.h);
+    } else {
+        for (int y = 0; read && y < h.h; ++y)
+            read = std::fread(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, rowBytes, 1, f.get()) ==
+                       1 &&
+                   std::fseek(f.get(), h.pitch - static_cast<long>(rowBytes), SEEK_CUR) == 0;
+    }
+    bool solid = true;
+    for (int y = 0; read && y < h.h && solid; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < h.w; ++x) all &= row[x];
+        solid = (all & 0xFF000000u) == 0xFF000000u;
+    }
+    if (inMemory && pixels) SDL_UnlockTexture(t);
+    if (read && !inMemory) read = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
+    if (!read) {
+        SDL_DestroyTexture(t);
         return nullptr;
     }
+    SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    opaque = solid;
     m_used.insert(name);
-    return s;
+    return t;
 }
 
 void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface, uint32_t format) {

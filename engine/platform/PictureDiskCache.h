@@ -5,7 +5,8 @@
 //
 // An entry is keyed by the exact SVG text that was rasterised (the file's
 // text sized for the draw, so the picture and its size) and by the SDL_image
-// that rasterised it, and holds the surface as SDL_image made it. An entry
+// that rasterised it, and holds the picture's pixels in the screen's layout
+// (ARGB8888), as its texture took them. An entry
 // that does not read back whole, or whose key differs, is not used: the
 // picture is rasterised and the entry written again. Main thread.
 #pragma once
@@ -13,7 +14,9 @@
 #include <set>
 #include <string>
 
+struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -21,8 +24,9 @@ class PictureDiskCache {
 public:
     explicit PictureDiskCache(std::string folder) : m_folder(std::move(folder)) {}
 
-    // The pixels kept for svg as a new surface (the caller's), or nullptr.
-    SDL_Surface* Load(const std::string& svg);
+    // The pixels kept for svg as a new texture of the renderer (the caller's),
+    // blending only if a pixel is not opaque, which `opaque` then says; or nullptr.
+    SDL_Texture* LoadTexture(const std::string& svg, SDL_Renderer* renderer, bool& opaque);
     // Keeps the surface SDL_image made of svg, its pixels in `format` (the
     // surface's own unless given: a surface whose bytes were reordered in
     // place still names its old layout). A failure to write leaves no entry.

@@ -391,13 +391,17 @@ void TextureCache::Remove(const std::string& key) {
 SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {
     if (!m_renderer) return nullptr;
     std::string svg = SizedSvg(p.source, p.natural, w, h);
-    SDL_Surface* surf = diskCache ? diskCache->Load(svg) : nullptr;
-    const bool keep = !surf && diskCache;
-    if (!surf) {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
+    bool opaque = false;
+    if (SDL_Texture* kept = diskCache ? diskCache->LoadTexture(svg, m_renderer, opaque) : nullptr) {
+        if (opaque) m_opaque.insert(kept);
+        Counted(path, w, h);
+        p.sizes.push_back({w, h, kept});
+        return kept;
     }
+    const bool keep = diskCache != nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     Counted(path, w, h);
     if (!surf) {
         LogError("Picture could not be rasterised: " + path + " (" + IMG_GetError() + ")");
