@@ -62,7 +62,9 @@ void LateLibrary::OpenAllInBackground() {
     if (b.started) return;
     b.started = true;
     b.worker = std::thread([&b] {
-        for (LateLibrary* lib : {&MixerLibrary(), &CurlLibrary(), &ZipLibrary()})
+        // SDL_image first: the frames right after the first rasterise the
+        // pictures it did not show.
+        for (LateLibrary* lib : {&ImageLibrary(), &MixerLibrary(), &CurlLibrary(), &ZipLibrary()})
             if (!b.stop) lib->Open();
     });
 }
@@ -81,6 +83,11 @@ LateLibrary& CurlLibrary() {
 
 LateLibrary& ZipLibrary() {
     static LateLibrary lib("libzip.so.4");
+    return lib;
+}
+
+LateLibrary& ImageLibrary() {
+    static LateLibrary lib("libSDL2_image-2.0.so.0");
     return lib;
 }
 

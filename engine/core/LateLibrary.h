@@ -1,12 +1,14 @@
 // A shared library opened on its first use instead of at program start.
 //
 // The executable links what its first frame needs. libcurl (web requests),
-// SDL_mixer (sound) and libzip (promotion packages) are not linked: together
-// with their dependencies they are some sixty libraries, and loading and
-// relocating them would hold up the first frame by tens of milliseconds.
-// Their functions are defined instead by forwarding stubs (engine/net/
-// CurlLibrary.cpp, engine/audio/MixerLibrary.cpp, engine/net/ZipLibrary.cpp)
-// that open the library on the first call and look each function up once.
+// SDL_mixer (sound), libzip (promotion packages) and SDL_image (pictures:
+// a window's first frame draws the ones an earlier launch kept) are not
+// linked: together with their dependencies they are some seventy libraries,
+// and loading and relocating them would hold up the first frame by tens of
+// milliseconds. Their functions are defined instead by forwarding stubs
+// (engine/net/CurlLibrary.cpp, engine/audio/MixerLibrary.cpp,
+// engine/net/ZipLibrary.cpp, engine/platform/ImageLibrary.cpp) that open the
+// library on the first call and look each function up once.
 // A function used anywhere in the tree must be among the stubs, or the link
 // fails with an undefined reference naming it.
 //
@@ -46,6 +48,7 @@ private:
 
 // The late libraries, each made on first use.
 LateLibrary& CurlLibrary();
+LateLibrary& ImageLibrary();
 LateLibrary& MixerLibrary();
 LateLibrary& ZipLibrary();
 

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/LateLibrary.h"
+
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -34,7 +36,12 @@ uint64_t Fnv1a(const std::string& s) {
     return h;
 }
 
+// The SDL_image that rasterises. Until the library is open (a window's first
+// frame draws before it opens), the one the game was built against: that is
+// the one opened unless the library changed since the build, and then no entry
+// matches and each is rasterised and kept again, with the version that made it.
 uint32_t ImageVersion() {
+    if (!ImageLibrary().IsOpen()) return SDL_VERSIONNUM(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL);
     const SDL_version* v = IMG_Linked_Version();
     return static_cast<uint32_t>(SDL_VERSIONNUM(v->major, v->minor, v->patch));
 }
