@@ -69,6 +69,56 @@ TEST(SoftwareBlend, TranslucentRectangleIsSdlsByteForByte) {
     SDL_FreeSurface(other);
 }
 
+TEST(SoftwareBlend, SoftEdgedPictureIsSdlsByteForByte) {
+    // Random source pixels, with whole runs of alpha 0 and 255 as pictures have.
+    SDL_Surface* picture = Noise(41, 29, SDL_PIXELFORMAT_ARGB8888, 11);
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x)
+            if (y % 5 == 0) row[x] &= 0x00FFFFFFu;
+            else if (y % 5 == 1) row[x] |= 0xFF000000u;
+    }
+    struct Case {
+        Uint32 format;
+        SDL_Rect at;   // where the whole picture goes, cut to the screen
+        SDL_Rect src;  // the part of the picture drawn
+    } cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, {0, 0, 41, 29}, {0, 0, 41, 29}},   // odd width: the loop's tail
+        {SDL_PIXELFORMAT_ARGB8888, {9, 4, 30, 20}, {6, 5, 30, 20}},   // a part of it, inside the screen
+        {SDL_PIXELFORMAT_ARGB8888, {-7, -3, 41, 29}, {0, 0, 41, 29}},  // off the left and top edges
+        {SDL_PIXELFORMAT_RGB888, {20, 10, 41, 29}, {0, 0, 41, 29}},   // off the right and bottom edges
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* mine = Noise(48, 32, c.format, 3);
+        SDL_Surface* sdl = Noise(48, 32, c.format, 3);
+        SDL_Rect screen{0, 0, 48, 32}, area;
+        ASSERT_TRUE(SDL_IntersectRect(&c.at, &screen, &area));
+        const Uint8* from = static_cast<const Uint8*>(picture->pixels) + (c.src.y + area.y - c.at.y) * picture->pitch +
+                            (c.src.x + area.x - c.at.x) * 4;
+        ASSERT_TRUE(engine::BlendPixels(mine, area, from, picture->pitch));
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, texture, &c.src, &c.at);
+        SDL_RenderFlush(renderer);
+        int differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x)
+                differing += reinterpret_cast<Uint32*>(static_cast<Uint8*>(mine->pixels) + y * mine->pitch)[x] !=
+                             reinterpret_cast<Uint32*>(static_cast<Uint8*>(sdl->pixels) + y * sdl->pitch)[x];
+        EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(c.format) << " at " << c.at.x << "," << c.at.y;
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(mine);
+        SDL_FreeSurface(sdl);
+    }
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    EXPECT_FALSE(engine::BlendPixels(other, {0, 0, 4, 4}, picture->pixels, picture->pitch)) << "a layout it does not know";
+    EXPECT_FALSE(engine::BlendPixels(picture, {40, 0, 4, 4}, picture->pixels, picture->pitch)) << "past the edge";
+    SDL_FreeSurface(other);
+    SDL_FreeSurface(picture);
+}
+
 class SoftwareDrawTest : public UiFixture {
 protected:
     void SetUp() override {
