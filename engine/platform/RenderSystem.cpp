@@ -145,7 +145,8 @@ void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect
     SDL_SetTextureAlphaMod(tex, alpha);
     if (straight) {
         ClearUnlessCovered(opaque && alpha == 255 ? &whole : nullptr);
-        SDL_RenderCopy(r, tex, src, &whole);
+        const bool plain = !opaque && !replace && alpha == 255 && rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
+        if (!plain || !BlendOntoScreen(tex, src, whole)) SDL_RenderCopy(r, tex, src, &whole);
     } else {
         ClearUnlessCovered(nullptr);
         SDL_RenderCopyExF(r, tex, src, &exact, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -192,6 +193,9 @@ bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL
     key.flip = flip;
     key.rgb = (static_cast<uint32_t>(rgb[0]) << 16) | (static_cast<uint32_t>(rgb[1]) << 8) | rgb[2];
     key.visibleX = visible.x, key.visibleY = visible.y, key.visibleW = visible.w, key.visibleH = visible.h;
+    // A straight draw seen whole is the same copy wherever it lies (whole
+    // pixels): one that slides in with its pop-up or scrolls keeps its copy.
+    if (whole && SDL_RectEquals(&visible, whole)) key.x = key.y = 0, key.visibleX = key.visibleY = 0;
     bool makeNow = false;
     SDL_Texture* copy = m_textures.FindCopy(key, makeNow);
     size_t bytes = static_cast<size_t>(visible.w) * static_cast<size_t>(visible.h) * 4;
@@ -205,7 +209,7 @@ bool RenderSystem::DrawFromCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL
     SDL_SetTextureBlendMode(copy, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(copy, alpha);
     ClearUnlessCovered(covers ? &visible : nullptr);
-    SDL_RenderCopy(r, copy, nullptr, &visible);
+    if (covers || alpha != 255 || !BlendOntoScreen(copy, nullptr, visible)) SDL_RenderCopy(r, copy, nullptr, &visible);
     return true;
 }
 
@@ -246,9 +250,51 @@ SDL_Texture* RenderSystem::MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const
         SDL_RenderCopyExF(r, tex, src, &moved, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (!opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Kept where the pixel loops can read it (BlendOntoScreen).
+    if (SDL_Texture* readable =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, visible.w, visible.h)) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool read = SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0;
+        read = read && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        if (pixels) SDL_UnlockTexture(readable);
+        if (read) {
+            SDL_DestroyTexture(copy);
+            copy = readable;
+        } else {
+            SDL_DestroyTexture(readable);
+        }
+    }
     SDL_SetRenderTarget(r, previous);
     ApplyClip();
     return copy;
+}
+
+bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& at) {
+    SDL_Renderer* r = Renderer();
+    SDL_Surface* screen = m_copies ? m_backend.SoftwareSurface() : nullptr;
+    if (!screen || SDL_GetRenderTarget(r) != nullptr) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+        return false;
+    SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+    if (from.w != at.w || from.h != at.h || from.x < 0 || from.y < 0 || from.x + from.w > tw || from.y + from.h > th)
+        return false;
+    SDL_Rect area{0, 0, screen->w, screen->h};
+    if (!m_clips.empty() && !SDL_IntersectRect(&area, &m_clips.back(), &area)) return true;
+    if (!SDL_IntersectRect(&area, &at, &area)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(r);
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const Uint8* first = static_cast<const Uint8*>(pixels) + static_cast<size_t>(from.y + area.y - at.y) * pitch +
+                         static_cast<size_t>(from.x + area.x - at.x) * 4;
+    bool drawn = BlendPixels(screen, area, first, pitch);
+    SDL_UnlockTexture(tex);
+    return drawn;
 }
 
 void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {

@@ -133,6 +133,11 @@ private:
     void ClearUnlessCovered(const SDL_Rect* opaqueDraw);
     // A growing or shrinking tree drawn from a picture of it at full size; false
     // when it is drawn as it is (see the .cpp). EndLayers drops unused layers.
+    // A straight copy of a texture at its own size and with its own alpha
+    // only (no tint, no fade) onto the screen, by the engine's pixel loop
+    // (BlendPixels: SDL's bytes, several pixels at a time) where the screen is
+    // in memory and the texture can be read; false where SDL must draw it.
+    bool BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& at);
     bool DrawGrowingLayer(GameObject* go, const Affine& parentToScreen, float alpha);
     void LayerBounds(GameObject* go, const Affine& toScreen, float& x0, float& y0, float& x1, float& y1);
     void EndLayers();

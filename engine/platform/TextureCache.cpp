@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -170,6 +171,29 @@ int TextureCache::Bucket(int pixels) {
     return it == buckets.end() ? pixels : *it;
 }
 
+bool TextureCache::DrawsInMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Texture* TextureCache::SoftwareTextureFrom(SDL_Renderer* renderer, const SDL_Surface& argb) {
+    if (!DrawsInMemory(renderer) || argb.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&argb))
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb.w, argb.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    const size_t row = static_cast<size_t>(argb.w) * 4;
+    for (int y = 0; y < argb.h; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch,
+                    static_cast<const Uint8*>(argb.pixels) + static_cast<size_t>(y) * argb.pitch, row);
+    SDL_UnlockTexture(t);
+    return t;
+}
+
 SDL_Texture* TextureCache::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque) {
     if (!renderer || !surface) return nullptr;
     // The screen's own layout, so a copy never swizzles channels, and a
@@ -195,7 +219,8 @@ SDL_Texture* TextureCache::FromSurface(SDL_Renderer* renderer, SDL_Surface* surf
         for (int x = 0; x < argb->w; ++x) all &= row[x];
         solid = (all & 0xFF000000u) == 0xFF000000u;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb);
+    SDL_Texture* t = SoftwareTextureFrom(renderer, *argb);
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, argb);
     if (argb != surface) SDL_FreeSurface(argb);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

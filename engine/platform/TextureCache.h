@@ -124,13 +124,21 @@ public:
     // is drawn without blending. The surface stays the caller's (its pixels
     // may have been reordered).
     static SDL_Texture* FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr);
+    // Whether the renderer draws into memory (SDL's software renderer). Its
+    // textures are made lockable (streaming), which costs it nothing, so the
+    // RenderSystem's own pixel loops can read them.
+    static bool DrawsInMemory(SDL_Renderer* renderer);
+    // A lockable texture with an ARGB8888 surface's pixels, for a renderer
+    // that draws into memory; nullptr for any other (or on failure).
+    static SDL_Texture* SoftwareTextureFrom(SDL_Renderer* renderer, const SDL_Surface& argb);
     // True for a cached picture without a transparent pixel.
     bool IsOpaque(SDL_Texture* texture) const { return m_opaque.count(texture) != 0; }
 
     // ---- prepared copies (the software renderer's): a draw that scales,
     // rotates, flips or tints a texture and is repeated unchanged from one
     // frame to the next is drawn from a copy made once, at that size, angle
-    // and colour and cut to the part of it that is visible; the copy is then
+    // and colour and cut to the part of it that is visible (a straight draw
+    // seen whole has one copy wherever it lies: its key's corners are 0); the copy is then
     // one plain copy a frame. The RenderSystem makes the copies; the cache
     // keeps them, lets go of those not drawn for two frames, and of every copy
     // of a texture when the texture goes.
