@@ -51,6 +51,7 @@ RenderSystem::RenderSystem(Backend& backend) : m_backend(backend), m_textures(ba
 }
 
 RenderSystem::~RenderSystem() {
+    SDL_FreeSurface(m_stretch);
     if (Renderer())
         for (auto& [id, layer] : m_layers) SDL_DestroyTexture(layer.texture);
     if (s_current == this) s_current = nullptr;
@@ -250,24 +251,27 @@ SDL_Texture* RenderSystem::MakeCopy(SDL_Texture* tex, const SDL_Rect* src, const
         SDL_RenderCopyExF(r, tex, src, &moved, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (!opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    // Kept where the pixel loops can read it (BlendOntoScreen).
-    if (SDL_Texture* readable =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, visible.w, visible.h)) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        bool read = SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0;
-        read = read && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-        if (pixels) SDL_UnlockTexture(readable);
-        if (read) {
-            SDL_DestroyTexture(copy);
-            copy = readable;
-        } else {
-            SDL_DestroyTexture(readable);
-        }
-    }
+    copy = Readable(copy, visible.w, visible.h);
     SDL_SetRenderTarget(r, previous);
     ApplyClip();
     return copy;
+}
+
+SDL_Texture* RenderSystem::Readable(SDL_Texture* target, int w, int h) {
+    SDL_Renderer* r = Renderer();
+    SDL_Texture* readable = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!readable) return target;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0;
+    read = read && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (pixels) SDL_UnlockTexture(readable);
+    if (!read) {
+        SDL_DestroyTexture(readable);
+        return target;
+    }
+    SDL_DestroyTexture(target);
+    return readable;
 }
 
 bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& at) {
@@ -281,20 +285,47 @@ bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const 
         access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
         return false;
     SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
-    if (from.w != at.w || from.h != at.h || from.x < 0 || from.y < 0 || from.x + from.w > tw || from.y + from.h > th)
+    if (from.w <= 0 || from.h <= 0 || from.x < 0 || from.y < 0 || from.x + from.w > tw || from.y + from.h > th)
         return false;
+    // A scaled draw is SDL's linear stretch of the picture followed by the
+    // blend; SDL samples one cut by the clip or the screen's edge from other
+    // points, so only one seen whole is drawn here.
+    const bool scaled = from.w != at.w || from.h != at.h;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (scaled && (SDL_GetTextureScaleMode(tex, &scaleMode) != 0 || scaleMode != SDL_ScaleModeLinear)) return false;
     SDL_Rect area{0, 0, screen->w, screen->h};
     if (!m_clips.empty() && !SDL_IntersectRect(&area, &m_clips.back(), &area)) return true;
-    if (!SDL_IntersectRect(&area, &at, &area)) return true;
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, &at, &inside)) return true;
+    if (scaled && !SDL_RectEquals(&inside, &at)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     SDL_RenderFlush(r);
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
-    const Uint8* first = static_cast<const Uint8*>(pixels) + static_cast<size_t>(from.y + area.y - at.y) * pitch +
-                         static_cast<size_t>(from.x + area.x - at.x) * 4;
-    bool drawn = BlendPixels(screen, area, first, pitch);
+    bool drawn = false;
+    if (scaled) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* stretched = StretchScratch(at.w, at.h);
+        SDL_Rect to{0, 0, at.w, at.h};
+        drawn = picture && stretched && SDL_SoftStretchLinear(picture, &from, stretched, &to) == 0 &&
+                BlendPixels(screen, at, stretched->pixels, stretched->pitch);
+        SDL_FreeSurface(picture);
+    } else {
+        const Uint8* first = static_cast<const Uint8*>(pixels) + static_cast<size_t>(from.y + inside.y - at.y) * pitch +
+                             static_cast<size_t>(from.x + inside.x - at.x) * 4;
+        drawn = BlendPixels(screen, inside, first, pitch);
+    }
     SDL_UnlockTexture(tex);
     return drawn;
+}
+
+SDL_Surface* RenderSystem::StretchScratch(int w, int h) {
+    m_stretchUsed = true;
+    if (m_stretch && m_stretch->w >= w && m_stretch->h >= h) return m_stretch;
+    int keepW = m_stretch ? std::max(m_stretch->w, w) : w, keepH = m_stretch ? std::max(m_stretch->h, h) : h;
+    SDL_FreeSurface(m_stretch);
+    m_stretch = SDL_CreateRGBSurfaceWithFormat(0, keepW, keepH, 32, SDL_PIXELFORMAT_ARGB8888);
+    return m_stretch;
 }
 
 void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
@@ -692,6 +723,7 @@ bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen
         m_inLayer = false;
         m_layerFirstDraw = false;
         m_clips.clear();
+        texture = Readable(texture, bounds.w, bounds.h);
         SDL_SetRenderTarget(r, previous);
         m_clips.swap(clips);
         m_clearPending = pending;
@@ -714,6 +746,12 @@ bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen
 }
 
 void RenderSystem::EndLayers() {
+    // The stretch's scratch goes once a frame has not needed it.
+    if (!m_stretchUsed && m_stretch) {
+        SDL_FreeSurface(m_stretch);
+        m_stretch = nullptr;
+    }
+    m_stretchUsed = false;
     for (auto it = m_layers.begin(); it != m_layers.end();) {
         if (it->second.usedFrame + 1 < m_frameCount) {
             SDL_DestroyTexture(it->second.texture);

@@ -133,11 +133,17 @@ private:
     void ClearUnlessCovered(const SDL_Rect* opaqueDraw);
     // A growing or shrinking tree drawn from a picture of it at full size; false
     // when it is drawn as it is (see the .cpp). EndLayers drops unused layers.
-    // A straight copy of a texture at its own size and with its own alpha
-    // only (no tint, no fade) onto the screen, by the engine's pixel loop
-    // (BlendPixels: SDL's bytes, several pixels at a time) where the screen is
-    // in memory and the texture can be read; false where SDL must draw it.
+    // A straight copy of a texture with its own alpha only (no tint, no
+    // fade) onto the screen, by the engine's pixel loop (BlendPixels: SDL's
+    // bytes, several pixels at a time; a scaled one seen whole after SDL's own
+    // linear stretch, as SDL draws it) where the screen is in memory and the
+    // texture can be read; false where SDL must draw it.
     bool BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& at);
+    // A surface of at least w × h for the stretch, kept while frames use it.
+    SDL_Surface* StretchScratch(int w, int h);
+    // A picture drawn into the render target `target` (still set), as a
+    // texture the pixel loops can read; `target` itself if that fails.
+    SDL_Texture* Readable(SDL_Texture* target, int w, int h);
     bool DrawGrowingLayer(GameObject* go, const Affine& parentToScreen, float alpha);
     void LayerBounds(GameObject* go, const Affine& toScreen, float& x0, float& y0, float& x1, float& y1);
     void EndLayers();
@@ -206,6 +212,8 @@ private:
     bool m_inLayer = false;         // drawing a layer, or from one: no prepared copies
     bool m_layerFirstDraw = false;  // the next picture replaces the layer's pixels
     int m_screenW = 0, m_screenH = 0;
+    SDL_Surface* m_stretch = nullptr;  // BlendOntoScreen's stretched picture
+    bool m_stretchUsed = false;
     int m_drawCalls = 0;
 };
 

@@ -192,6 +192,35 @@ TEST_F(SoftwareDrawTest, CopiesAndLoopsDrawWhatSdlDraws) {
     EXPECT_LE(largest, 2);
 }
 
+TEST_F(SoftwareDrawTest, PicturesThatMoveOrGrowEveryFrameAreBlendedAsSdlBlendsThem) {
+    std::string round = Svg("round.svg", R"(<circle cx="50" cy="50" r="48" fill="#d03070"/>)"
+                                         R"(<rect x="20" y="45" width="60" height="10" fill="#ffffff"/>)");
+    std::string back = Svg("back.svg", R"(<rect width="100" height="100" fill="#20a040"/>)");
+    Image *growing = nullptr, *sliding = nullptr, *cut = nullptr;
+    Load([&](Scene& s) {
+        GameObject* canvas = MakeCanvas(s);
+        Picture(canvas, "Back", back, {}, {800, 1400});
+        growing = Picture(canvas, "Growing", round, {-120, 200}, {200, 200});
+        sliding = Picture(canvas, "Sliding", round, {120, -200}, {150, 150});
+        cut = Picture(canvas, "Cut", round, {-330, -450}, {180, 180});  // over the screen's corner
+    });
+    Step();
+    for (int i = 0; i < 4; ++i) {
+        const float s = 0.55f + 0.2f * i;  // a pop-in: a new size every frame, so never a copy
+        growing->transform()->localScale = {s, s, 1};
+        cut->transform()->localScale = {s, s, 1};
+        sliding->rectTransform()->anchoredPosition = {120, -200 + 37.5f * i};
+        std::vector<Uint8> shortcut = Frame();
+        render->softwareShortcuts = false;
+        std::vector<Uint8> sdl = Frame();
+        render->softwareShortcuts = true;
+        ASSERT_EQ(shortcut.size(), sdl.size());
+        size_t differing = 0;
+        for (size_t k = 0; k < sdl.size(); ++k) differing += shortcut[k] != sdl[k];
+        EXPECT_EQ(differing, 0u) << "frame " << i;
+    }
+}
+
 TEST_F(SoftwareDrawTest, CopiesGoWhenTheirDrawStopsOrItsPictureGoes) {
     std::string round = Svg("round.svg", R"(<circle cx="50" cy="50" r="48" fill="#d03070"/>)");
     Image* img = nullptr;
