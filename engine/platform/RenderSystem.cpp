@@ -51,7 +51,6 @@ RenderSystem::RenderSystem(Backend& backend) : m_backend(backend), m_textures(ba
 }
 
 RenderSystem::~RenderSystem() {
-    SDL_FreeSurface(m_stretch);
     if (Renderer())
         for (auto& [id, layer] : m_layers) SDL_DestroyTexture(layer.texture);
     if (s_current == this) s_current = nullptr;
@@ -304,11 +303,13 @@ bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const 
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
     bool drawn = false;
     if (scaled) {
+        // The stretched picture lives for the draw only, as SDL's own does:
+        // kept, the largest of them (a zoomed background) would add a screen to the peak.
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* stretched = StretchScratch(at.w, at.h);
-        SDL_Rect to{0, 0, at.w, at.h};
-        drawn = picture && stretched && SDL_SoftStretchLinear(picture, &from, stretched, &to) == 0 &&
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        drawn = picture && stretched && SDL_SoftStretchLinear(picture, &from, stretched, nullptr) == 0 &&
                 BlendPixels(screen, at, stretched->pixels, stretched->pitch);
+        SDL_FreeSurface(stretched);
         SDL_FreeSurface(picture);
     } else {
         const Uint8* first = static_cast<const Uint8*>(pixels) + static_cast<size_t>(from.y + inside.y - at.y) * pitch +
@@ -319,14 +320,6 @@ bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const 
     return drawn;
 }
 
-SDL_Surface* RenderSystem::StretchScratch(int w, int h) {
-    m_stretchUsed = true;
-    if (m_stretch && m_stretch->w >= w && m_stretch->h >= h) return m_stretch;
-    int keepW = m_stretch ? std::max(m_stretch->w, w) : w, keepH = m_stretch ? std::max(m_stretch->h, h) : h;
-    SDL_FreeSurface(m_stretch);
-    m_stretch = SDL_CreateRGBSurfaceWithFormat(0, keepW, keepH, 32, SDL_PIXELFORMAT_ARGB8888);
-    return m_stretch;
-}
 
 void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
     SDL_Renderer* r = Renderer();
@@ -746,12 +739,6 @@ bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen
 }
 
 void RenderSystem::EndLayers() {
-    // The stretch's scratch goes once a frame has not needed it.
-    if (!m_stretchUsed && m_stretch) {
-        SDL_FreeSurface(m_stretch);
-        m_stretch = nullptr;
-    }
-    m_stretchUsed = false;
     for (auto it = m_layers.begin(); it != m_layers.end();) {
         if (it->second.usedFrame + 1 < m_frameCount) {
             SDL_DestroyTexture(it->second.texture);

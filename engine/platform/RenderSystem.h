@@ -139,8 +139,6 @@ private:
     // linear stretch, as SDL draws it) where the screen is in memory and the
     // texture can be read; false where SDL must draw it.
     bool BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& at);
-    // A surface of at least w × h for the stretch, kept while frames use it.
-    SDL_Surface* StretchScratch(int w, int h);
     // A picture drawn into the render target `target` (still set), as a
     // texture the pixel loops can read; `target` itself if that fails.
     SDL_Texture* Readable(SDL_Texture* target, int w, int h);
@@ -212,8 +210,6 @@ private:
     bool m_inLayer = false;         // drawing a layer, or from one: no prepared copies
     bool m_layerFirstDraw = false;  // the next picture replaces the layer's pixels
     int m_screenW = 0, m_screenH = 0;
-    SDL_Surface* m_stretch = nullptr;  // BlendOntoScreen's stretched picture
-    bool m_stretchUsed = false;
     int m_drawCalls = 0;
 };
 
