@@ -59,11 +59,7 @@ inline float CheckSeconds(float seconds, const std::string& where, const std::st
 
 inline void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
     if (!obj.is_object()) Fail(where + ": expects a JSON object");
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool known = false;
-        for (const char* k : allowed) known = known || it.key() == k;
-        if (!known) Fail(where + ": unknown key \"" + it.key() + "\"");
-    }
+    if (std::string key = UnknownContentKey(obj, allowed); !key.empty()) Fail(where + ": unknown key \"" + key + "\"");
 }
 
 inline std::string Text(const nlohmann::json& obj, const char* key, const std::string& where) {

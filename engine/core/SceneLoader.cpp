@@ -329,6 +329,8 @@ public:
         std::string name = node.value("name", std::string("GameObject"));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string where = m_file + ": object " + path;
+        // "__remove" is template expansion's own mark; every other key is a field of the object.
+        CheckKeys(node, {"name", "active", "transform", "rect", "components", "children", "__remove"}, where);
         bool hasCanvas = false;
         if (node.contains("components"))
             for (auto& c : node["components"])
@@ -375,6 +377,7 @@ public:
             if (!list) throw LoadError(ev.where + ": has no event '" + ev.eventName + "'");
             if (!ev.calls.is_array()) throw LoadError(ev.where + ": event list must be an array");
             for (auto& call : ev.calls) {
+                CheckKeys(call, {"target", "method", "component", "arg", "argObject"}, ev.where + ": call");
                 std::string targetPath = call.value("target", std::string());
                 std::string method = call.value("method", std::string());
                 std::string cls = call.value("component", std::string());
@@ -408,7 +411,15 @@ public:
     }
 
 private:
+    // An object whose keys are not all among `allowed` is refused, naming the first unknown one.
+    static void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
+        if (!object.is_object()) throw LoadError(where + ": expects a JSON object");
+        if (std::string key = UnknownContentKey(object, allowed); !key.empty())
+            throw LoadError(where + ": unknown key \"" + key + "\"");
+    }
+
     void ApplyTransform(GameObject& go, const json& t, const std::string& where) {
+        CheckKeys(t, {"position", "scale", "rotation"}, where + ": transform");
         Transform* tr = go.transform();
         if (t.contains("position")) {
             const json& p = t["position"];
@@ -424,6 +435,8 @@ private:
     }
 
     void ApplyRect(RectTransform& rt, const json& r, const std::string& where) {
+        CheckKeys(r, {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "inset", "rotation", "scale"},
+                  where + ": rect");
         if (r.contains("anchor")) {
             Vec2 mn, mx;
             if (!RectPreset(r["anchor"].get<std::string>(), mn, mx))
@@ -603,6 +616,16 @@ private:
 
 }  // namespace
 
+std::string UnknownContentKey(const json& object, std::initializer_list<const char*> allowed) {
+    if (!object.is_object()) return {};
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed) known = known || it.key() == k;
+        if (!known) return it.key();
+    }
+    return {};
+}
+
 bool ParseContentJson(const std::string& text, const std::string& source, json& out, std::string& error) {
     json doc;
     BoundedJsonBuilder builder(doc, text);
@@ -651,6 +674,8 @@ bool SceneLoader::Build(const std::string& sceneName, Scene& into, std::string& 
     try {
         if (!doc.contains("objects") || !doc["objects"].is_array())
             throw LoadError(file + ": expects {\"objects\": [...]}");
+        if (std::string key = UnknownContentKey(doc, {"objects"}); !key.empty())
+            throw LoadError(file + ": unknown key \"" + key + "\"");
         TemplateExpander expander(m_root);
         json& objects = doc["objects"];
         for (auto& node : objects) expander.Expand(node, file + ": object " + node.value("name", std::string("?")));

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include <initializer_list>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -52,6 +54,10 @@ namespace engine {
 // "<source>: at <path>: <what>", the path as `objects[0].components[1].timeout`.
 inline constexpr int kMaxContentJsonDepth = 64;
 bool ParseContentJson(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error);
+// The first key of a JSON object that is not among `allowed` (a misspelt one,
+// "chidren" for "children"), or empty when every key is known. The content
+// readers turn it into an error naming the file, the item and the key.
+std::string UnknownContentKey(const nlohmann::json& object, std::initializer_list<const char*> allowed);
 
 class SceneLoader {
 public:

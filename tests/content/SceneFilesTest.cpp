@@ -75,6 +75,18 @@ TEST_F(BrokenScenes, ErrorsNameTheFileAndThePath) {
          "has operation 'NoSuchOperation'"},
         {R"({"objects": [ {"name": "A" ]})", "scenes/Bad.json"},
         {R"({"things": []})", "expects {\"objects\""},
+        // Misspelt keys: each names the object and the key.
+        {R"({"objects": [{"name": "A", "chidren": [{"name": "B"}]}]})", "object A: unknown key \"chidren\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "rect": {"anchr": "stretch"}}]}]})",
+         "object A/B: rect: unknown key \"anchr\""},
+        {R"({"objects": [{"name": "A", "rect": {"pos": [0, 0], "szie": [10, 10]}}]})", "object A: rect: unknown key \"szie\""},
+        {R"({"objects": [{"name": "A", "transform": {"postion": [1, 2]}}]})", "object A: transform: unknown key \"postion\""},
+        {R"({"objects": [{"name": "B", "components": [{"type": "Button",
+             "onClick": [{"target": "B", "methd": "Start"}]}]}]})",
+         "object B: component Button: event onClick: call: unknown key \"methd\""},
+        {R"({"objects": [], "objcts": []})", "unknown key \"objcts\""},
+        {R"({"objects": [{"template": "Panel", "name": "X", "set": {"Body": {"chidren": []}}}]})",
+         "unknown key 'chidren'"},
     };
     for (const auto& c : cases) {
         std::string err = LoadError(c.scene);
