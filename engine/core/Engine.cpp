@@ -51,14 +51,15 @@ Routine::Handle ParentOf(Routine::Handle top, Routine::Handle h) {
         if (p.promise().child == h) return p;
     return {};
 }
-bool Ready(const WaitRequest& w, int phase) {
+bool Ready(const WaitRequest& w, Engine::RoutinePhase phase) {
+    using Phase = Engine::RoutinePhase;
     switch (w.kind) {
-        case WaitKind::NextFrame: return phase == 0 && Time::frameCount > w.startFrame;
-        case WaitKind::GameSeconds: return phase == 0 && Time::time + 1e-9 >= w.until;
-        case WaitKind::RealSeconds: return phase == 0 && Time::realtimeSinceStartup + 1e-9 >= w.until;
-        case WaitKind::EndOfFrame: return phase == 2;
-        case WaitKind::FixedStep: return phase == 1;
-        case WaitKind::None: return phase == 0;
+        case WaitKind::NextFrame: return phase == Phase::Frame && Time::frameCount > w.startFrame;
+        case WaitKind::GameSeconds: return phase == Phase::Frame && Time::time + 1e-9 >= w.until;
+        case WaitKind::RealSeconds: return phase == Phase::Frame && Time::realtimeSinceStartup + 1e-9 >= w.until;
+        case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
+        case WaitKind::FixedStep: return phase == Phase::FixedStep;
+        case WaitKind::None: return phase == Phase::Frame;
         case WaitKind::Child: return false;
     }
     return false;
@@ -115,7 +116,7 @@ void Engine::StepRoutine(RoutineEntry& e) {
     }
 }
 
-void Engine::ResumeRoutines(int phase) {
+void Engine::ResumeRoutines(RoutinePhase phase) {
     size_t n = m_routines.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *m_routines[i];
@@ -259,7 +260,7 @@ void Engine::RemoveSceneLoadedListener(Component* owner) {
     std::erase_if(m_sceneLoaded, [&](const Listener& l) { return l.owner.Get() == owner || !l.owner; });
 }
 
-void Engine::NotifyApplication(int what, bool flag) {
+void Engine::NotifyApplication(AppNotice what, bool flag) {
     std::vector<Ref<Component>> targets;
     ForEachRoot([&](GameObject* root) {
         std::vector<Component*> comps;
@@ -270,9 +271,11 @@ void Engine::NotifyApplication(int what, bool flag) {
     for (auto& r : targets) {
         Component* c = r.Get();
         if (!c) continue;
-        if (what == 0) c->OnApplicationPause(flag);
-        else if (what == 1) c->OnApplicationFocus(flag);
-        else c->OnApplicationQuit();
+        switch (what) {
+            case AppNotice::Pause: c->OnApplicationPause(flag); break;
+            case AppNotice::Focus: c->OnApplicationFocus(flag); break;
+            case AppNotice::Quit: c->OnApplicationQuit(); break;
+        }
     }
 }
 
@@ -412,7 +415,7 @@ void Engine::Frame(float dt) {
         for (size_t i = 0; i < n; ++i)
             if (Component* c = m_updatables[i]; c && c->Life().started) c->FixedUpdate();
         for (auto* s : m_systems) s->PhysicsStep(Time::fixedDeltaTime);
-        ResumeRoutines(1);
+        ResumeRoutines(RoutinePhase::FixedStep);
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -432,7 +435,7 @@ void Engine::Frame(float dt) {
         for (size_t i = 0; i < n; ++i)
             if (Component* c = m_updatables[i]; c && c->Life().started) c->Update();
     }
-    ResumeRoutines(0);
+    ResumeRoutines(RoutinePhase::Frame);
     RunInvokes();
     for (auto* s : m_systems) s->Animate();
     {
@@ -444,7 +447,7 @@ void Engine::Frame(float dt) {
         for (auto* s : m_systems) s->Draw();
         if (onDraw) onDraw();
     }
-    ResumeRoutines(2);
+    ResumeRoutines(RoutinePhase::EndOfFrame);
     ApplyDestroys();
 
     // Housekeeping: drop finished routines and holes in the update list.

@@ -98,7 +98,14 @@ public:
     void UnregisterUpdatable(Component* c);
     void QueueStart(Component* c);
     void QueueDestroy(Object* o);
-    void NotifyApplication(int what, bool flag);  // 0 pause, 1 focus, 2 quit
+    // The application paused or resumed (flag: paused), lost or regained the
+    // focus (flag: has it), or is quitting (flag unused): every enabled component hears it.
+    enum class AppNotice { Pause, Focus, Quit };
+    void NotifyApplication(AppNotice what, bool flag);
+    // The points of a frame where waiting routines resume: after Update (the
+    // frame's waits: a frame, game or real seconds), after each physics step,
+    // and at the end of the frame.
+    enum class RoutinePhase { Frame, FixedStep, EndOfFrame };
 
     // Routines and delayed calls.
     void AddRoutine(Component* owner, const std::string& name, Routine::Handle h);
@@ -122,7 +129,7 @@ private:
         bool repeat;
         bool dead = false;
     };
-    void ResumeRoutines(int phase);  // 0 frame waits, 1 fixed-step waits, 2 end of frame
+    void ResumeRoutines(RoutinePhase phase);
     void StepRoutine(RoutineEntry& e);
     void RunInvokes();
     void ApplyDestroys();

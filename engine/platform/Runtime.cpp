@@ -196,7 +196,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
             // phone's app in the background would; under a full-screen ad the ad has the focus.
             case Backend::AppEvent::FocusLost:
                 if (m_adOnScreen) break;
-                m_engine->NotifyApplication(1, false);
+                m_engine->NotifyApplication(Engine::AppNotice::Focus, false);
                 m_focusPaused = true;
                 Pause(true);
                 break;
@@ -204,7 +204,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
                 if (m_adOnScreen) break;
                 m_focusPaused = false;
                 if (!m_minimised) Pause(false);
-                m_engine->NotifyApplication(1, true);
+                m_engine->NotifyApplication(Engine::AppNotice::Focus, true);
                 break;
             case Backend::AppEvent::Paused:
                 m_minimised = true;
@@ -299,7 +299,7 @@ void Runtime::PlaceFpsCounter() {
 void Runtime::Shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
-    if (m_engine && m_started) m_engine->NotifyApplication(2, true);
+    if (m_engine && m_started) m_engine->NotifyApplication(Engine::AppNotice::Quit, true);
     m_engine.reset();  // scenes unload before the systems they use go away
     MobileAds::SetNetwork(nullptr);
     m_adPainter.reset();
@@ -328,7 +328,7 @@ void Runtime::NotifyPause() {
     bool paused = m_paused || m_adOnScreen;
     if (paused == m_notifiedPause) return;
     m_notifiedPause = paused;
-    m_engine->NotifyApplication(0, paused);
+    m_engine->NotifyApplication(Engine::AppNotice::Pause, paused);
 }
 
 // A full-screen ad takes the screen as another app would: the game loses
@@ -337,13 +337,13 @@ void Runtime::SyncAdPause() {
     bool up = m_ads && m_ads->FullScreenAd().has_value();
     if (up == m_adOnScreen) return;
     if (up) {
-        m_engine->NotifyApplication(1, false);
+        m_engine->NotifyApplication(Engine::AppNotice::Focus, false);
         m_adOnScreen = true;
         NotifyPause();
     } else {
         m_adOnScreen = false;
         NotifyPause();
-        m_engine->NotifyApplication(1, true);
+        m_engine->NotifyApplication(Engine::AppNotice::Focus, true);
     }
 }
 
@@ -474,8 +474,8 @@ GameObject* Runtime::LastPressTarget() const { return m_events ? m_events->LastP
 void Runtime::AppEvent(const std::string& what) {
     if (what == "pause") Pause(true);
     else if (what == "resume") Pause(false);
-    else if (what == "focus off") m_engine->NotifyApplication(1, false);
-    else if (what == "focus on") m_engine->NotifyApplication(1, true);
+    else if (what == "focus off") m_engine->NotifyApplication(Engine::AppNotice::Focus, false);
+    else if (what == "focus on") m_engine->NotifyApplication(Engine::AppNotice::Focus, true);
     else if (what == "quit") Application::Quit();
 }
 

@@ -236,11 +236,11 @@ TEST_F(AudioSourceTest, ApplicationPauseSilencesAndResumeOnlyRestartsPlaysStillR
     music->Play();
     effect->Play();
     int chMusic = music->channel(), chEffect = effect->channel();
-    w.engine.NotifyApplication(0, true);
+    w.engine.NotifyApplication(engine::Engine::AppNotice::Pause, true);
     EXPECT_EQ(Mix_Paused(chMusic), 1);
     EXPECT_EQ(Mix_Paused(chEffect), 1);
     w.Frames(60);  // the effect ends in engine time during the pause
-    w.engine.NotifyApplication(0, false);
+    w.engine.NotifyApplication(engine::Engine::AppNotice::Pause, false);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(Mix_Paused(chMusic), 0);
     EXPECT_FALSE(effect->isPlaying());

@@ -133,7 +133,7 @@ public:
     engine::GameObject* LastPressTarget() const override { return m_lastPress.Get(); }
     void AppEvent(const std::string& what) override {
         appEvents.push_back(what);
-        if (what == "pause" || what == "resume") m_engine.NotifyApplication(0, what == "pause");
+        if (what == "pause" || what == "resume") m_engine.NotifyApplication(engine::Engine::AppNotice::Pause, what == "pause");
         if (what == "quit") quit = true;
     }
     std::string LastOpenedUrl() const override { return url; }

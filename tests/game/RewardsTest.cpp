@@ -122,12 +122,12 @@ TEST(DailyReward, CollectCountsTheAmountUpInTenStepsOnceAndStoresTheDay) {
 TEST(DailyReward, PausingAndQuittingRecordTheExitTime) {
     Rig<DailyRewards> rig;
     CalendarClock::Set(At("2026-12-23T08:15:00"));
-    rig.w.engine.NotifyApplication(0, true);
+    rig.w.engine.NotifyApplication(engine::Engine::AppNotice::Pause, true);
     EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 08:15:00");
     CalendarClock::Set(At("2026-12-23T09:00:00"));
-    rig.w.engine.NotifyApplication(0, false);
+    rig.w.engine.NotifyApplication(engine::Engine::AppNotice::Pause, false);
     EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 08:15:00") << "resuming writes nothing";
-    rig.w.engine.NotifyApplication(2, true);
+    rig.w.engine.NotifyApplication(engine::Engine::AppNotice::Quit, true);
     EXPECT_EQ(Prefs::GetString("VremeIzlaska"), "2026-12-23 09:00:00");
 }
 
