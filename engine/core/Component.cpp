@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Lifecycle.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,28 +51,12 @@ bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject &&
 void Component::SetEnabled(bool value) {
     if (m_enabled == value) return;
     m_enabled = value;
-    if (!m_gameObject || !m_gameObject->live || !m_gameObject->activeInHierarchy()) return;
-    Engine* e = Engine::Current();
+    if (!m_gameObject || !m_gameObject->inFrameLoop() || !m_gameObject->activeInHierarchy()) return;
     if (value) {
-        if (!m_life.awoken) {
-            m_life.awoken = true;
-            Awake();
-        }
-        if (!m_life.enabledCalled) {
-            m_life.enabledCalled = true;
-            OnEnable();
-            if (e) {
-                e->RegisterUpdatable(this);
-                if (!m_life.started) e->QueueStart(this);
-            }
-        }
+        Lifecycle::Wake(*this);
+        Lifecycle::Enable(*this);
     } else if (m_life.enabledCalled) {
-        m_life.enabledCalled = false;
-        OnDisable();
-        if (e) {
-            e->StopRoutines(this, nullptr);
-            e->UnregisterUpdatable(this);
-        }
+        Lifecycle::Disable(*this);
     }
 }
 

@@ -72,6 +72,13 @@ public:
     void SendMessage(const std::string& method, const Value& arg = {}, bool requireReceiver = true);
 
     // Engine bookkeeping, used by GameObject and the frame loop.
+    void AttachTo(GameObject* go) { m_gameObject = go; }
+    int updateSlot = -1;  // index in the frame loop's update list, -1 if absent
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend struct Lifecycle;
     struct LifeState {
         bool awoken = false;
         bool started = false;
@@ -79,10 +86,6 @@ public:
         bool startQueued = false;
     };
     LifeState& Life() { return m_life; }
-    void AttachTo(GameObject* go) { m_gameObject = go; }
-    int updateSlot = -1;  // index in the frame loop's update list, -1 if absent
-
-private:
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
     LifeState m_life;

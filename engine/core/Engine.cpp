@@ -1,8 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Lifecycle.h"
+
 #include <algorithm>
 
 #include "engine/core/Input.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -209,7 +212,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     UnloadActive();
-    for (auto& r : m_persistent.roots) r->RunDestroyCallbacks();
+    for (auto& r : m_persistent.roots) Lifecycle::TearDownTree(*r);
     m_persistent.roots.clear();
     for (auto& p : m_routines)
         if (!p->dead) DestroyChain(p->handle);
@@ -297,7 +300,7 @@ bool Engine::RequestLoad(const std::string& name, bool async, std::shared_ptr<As
 void Engine::UnloadActive() {
     if (!m_active) return;
     for (auto* s : m_systems) s->OnSceneUnloading();
-    for (auto& r : m_active->roots) r->RunDestroyCallbacks();
+    for (auto& r : m_active->roots) Lifecycle::TearDownTree(*r);
     m_active->roots.clear();
     m_active.reset();
 }
@@ -310,11 +313,8 @@ void Engine::WakeScene(Scene& s) {
     for (auto& r : s.roots) roots.emplace_back(r.get());
     for (auto& ref : roots) {
         GameObject* r = ref.Get();
-        if (!r || r->live) continue;
-        if (r->activeSelf())
-            r->PropagateActivation(true);
-        else
-            r->live = true;
+        if (!r || r->inFrameLoop()) continue;
+        Lifecycle::WakeTree(*r);
     }
 }
 
@@ -370,7 +370,7 @@ void Engine::ApplyDestroys() {
             Object* o = ref.Get();
             if (!o) continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                go->RunDestroyCallbacks();
+                Lifecycle::TearDownTree(*go);
                 if (GameObject* p = go->parent()) {
                     auto holder = p->DetachChild(go);
                 } else if (Scene* s = go->scene()) {
@@ -378,15 +378,8 @@ void Engine::ApplyDestroys() {
                 }
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 GameObject* go = c->gameObject();
-                if (c->Life().enabledCalled) {
-                    c->Life().enabledCalled = false;
-                    c->OnDisable();
-                }
-                StopRoutines(c, nullptr);
-                UnregisterUpdatable(c);
-                CancelInvokes(c, nullptr);
-                RemoveSceneLoadedListener(c);
-                if (c->Life().awoken) c->OnDestroy();
+                Lifecycle::Retire(*c);
+                Lifecycle::Destroy(*c);
                 auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(go->components());
                 std::erase_if(comps, [&](auto& p) { return p.get() == c; });
             }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
@@ -40,73 +41,7 @@ void GameObject::SetActive(bool value) {
     bool wasActive = activeInHierarchy();
     m_active = value;
     bool nowActive = activeInHierarchy();
-    if (live && wasActive != nowActive) PropagateActivation(nowActive);
-}
-
-void GameObject::PropagateActivation(bool nowActive) {
-    Engine* e = Engine::Current();
-    live = true;
-    if (nowActive) {
-        for (size_t i = 0; i < m_components.size(); ++i) {
-            Component* c = m_components[i].get();
-            auto& life = c->Life();
-            if (!life.awoken) {
-                life.awoken = true;
-                c->Awake();
-                if (!activeInHierarchy()) return;  // Awake deactivated us
-            }
-            if (c->enabled() && !life.enabledCalled && c != m_transform) {
-                life.enabledCalled = true;
-                c->OnEnable();
-                if (e) {
-                    e->RegisterUpdatable(c);
-                    if (!life.started) e->QueueStart(c);
-                }
-                if (!activeInHierarchy()) return;
-            }
-        }
-        for (size_t i = 0; i < m_children.size(); ++i) {
-            GameObject* ch = m_children[i].get();
-            if (ch->m_active) ch->PropagateActivation(true);
-            else ch->live = true;
-            if (!activeInHierarchy()) return;
-        }
-    } else {
-        for (size_t i = 0; i < m_children.size(); ++i) {
-            GameObject* ch = m_children[i].get();
-            if (ch->m_active) ch->PropagateActivation(false);
-        }
-        for (auto& c : m_components) {
-            auto& life = c->Life();
-            if (life.enabledCalled) {
-                life.enabledCalled = false;
-                c->OnDisable();
-            }
-            if (e) {
-                e->StopRoutines(c.get(), nullptr);
-                e->UnregisterUpdatable(c.get());
-            }
-        }
-    }
-}
-
-void GameObject::RunDestroyCallbacks() {
-    for (auto& ch : m_children) ch->RunDestroyCallbacks();
-    for (auto& c : m_components) {
-        auto& life = c->Life();
-        if (life.enabledCalled) {
-            life.enabledCalled = false;
-            c->OnDisable();
-        }
-        if (Engine* e = Engine::Current()) {
-            e->StopRoutines(c.get(), nullptr);
-            e->UnregisterUpdatable(c.get());
-            e->CancelInvokes(c.get(), nullptr);
-            e->RemoveSceneLoadedListener(c.get());
-        }
-    }
-    for (auto& c : m_components)
-        if (c->Life().awoken && c.get() != m_transform) c->OnDestroy();
+    if (m_live && wasActive != nowActive) Lifecycle::Propagate(*this, nowActive);
 }
 
 GameObject* GameObject::GetChild(int i) const {
@@ -206,7 +141,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         m_transform->localScale = {sc.x, sc.y, m_transform->localScale.z};
     }
     bool nowActive = activeInHierarchy();
-    if (live && wasActive != nowActive) PropagateActivation(nowActive);
+    if (m_live && wasActive != nowActive) Lifecycle::Propagate(*this, nowActive);
 }
 
 GameObject* GameObject::FindChild(const std::string& path) const {
@@ -244,19 +179,17 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     c->AttachTo(this);
     m_components.push_back(std::move(c));
-    if (live && activeInHierarchy()) {
-        raw->Life().awoken = true;
-        raw->Awake();
-        if (raw->enabled() && activeInHierarchy() && !raw->Life().enabledCalled) {
-            raw->Life().enabledCalled = true;
-            raw->OnEnable();
-            if (Engine* e = Engine::Current()) {
-                e->RegisterUpdatable(raw);
-                e->QueueStart(raw);
-            }
-        }
+    if (m_live && activeInHierarchy()) {
+        Lifecycle::Wake(*raw);
+        if (raw->enabled() && activeInHierarchy()) Lifecycle::Enable(*raw);
     }
     return raw;
+}
+
+bool GameObject::RemoveComponent(Component* c) {
+    if (!c || c == m_transform || c->gameObject() != this || c->IsDestroyRequested()) return false;
+    Destroy(c);
+    return true;
 }
 
 Component* GameObject::GetComponentByClass(const std::string& className) const {
@@ -413,19 +346,11 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
     GameObject* raw = root.get();
     if (parent) {
         parent->AdoptChild(std::move(root));
-        if (parent->live) {
-            if (raw->activeInHierarchy())
-                raw->PropagateActivation(true);
-            else
-                raw->live = true;
-        }
+        if (parent->inFrameLoop()) Lifecycle::WakeTree(*raw);
     } else if (e && e->activeScene()) {
         raw->SetSceneRecursive(e->activeScene());
         e->activeScene()->roots.push_back(std::move(root));
-        if (raw->activeSelf())
-            raw->PropagateActivation(true);
-        else
-            raw->live = true;
+        Lifecycle::WakeTree(*raw);
     }
     return raw;
 }

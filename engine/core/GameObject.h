@@ -53,6 +53,17 @@ public:
         return raw;
     }
     Component* AddComponentObject(std::unique_ptr<Component> c);
+    // Takes a component off this object at the end of the frame, as Destroy
+    // does (OnDisable, then OnDestroy). False for the transform, for a
+    // component of another object, and for one already going.
+    bool RemoveComponent(Component* c);
+    template <class T>
+    bool RemoveComponent() {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyRequested())
+                return RemoveComponent(t);
+        return false;
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_components)
@@ -92,15 +103,14 @@ public:
     void SetSceneRecursive(Scene* s);
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
     GameObject* AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
-    // Runs Awake/OnEnable (becoming active) or OnDisable (becoming inactive) down the tree.
-    void PropagateActivation(bool nowActive);
-    void RunDestroyCallbacks();
     // Whether the object was taken into the frame loop yet (objects built by a
-    // loader stay dormant until the loader wakes the whole tree).
-    bool live = false;
+    // loader stay dormant until the loader wakes the whole tree: Lifecycle::WakeTree).
+    bool inFrameLoop() const { return m_live; }
 
 private:
     friend class Transform;
+    friend struct Lifecycle;
+    bool m_live = false;
     std::string m_name;
     bool m_active = true;
     GameObject* m_parent = nullptr;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/PersistentCall.h"
 #include "engine/core/Transform.h"
@@ -724,10 +725,7 @@ GameObject* SceneLoader::InstantiateTemplate(const std::string& templateName, Ga
         error = "no scene to put the template in";
         return nullptr;
     }
-    if ((!parent || parent->live) && raw->activeInHierarchy())
-        raw->PropagateActivation(true);
-    else
-        raw->live = !parent || parent->live;
+    if (!parent || parent->inFrameLoop()) Lifecycle::WakeTree(*raw);
     return raw;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -68,7 +69,7 @@ struct ContentAnims : ::testing::Test {
         a->controller = "anim/curtain.controller.json";
         a->defaultState = defaultState;
         go->AddComponent<CurtainHost>();
-        go->PropagateActivation(true);
+        engine::Lifecycle::WakeTree(*go);
         return a;
     }
     static Rect WorldRect(Animator* a, const std::string& child) {
@@ -169,7 +170,7 @@ TEST_F(ContentAnims, PulseAndLogoLoops) {
         rt->anchoredPosition = {40, 0};
         auto* a = rt->gameObject()->AddComponent<Animator>();
         a->controller = c.controller;
-        rt->gameObject()->PropagateActivation(true);
+        engine::Lifecycle::WakeTree(*rt->gameObject());
         w.Seconds(c.seconds);
         Component* target = rt->gameObject()->GetComponentByClass(c.component);
         Value v = target->GetClass().FindField(c.field)->get(target);
@@ -186,7 +187,7 @@ TEST_F(ContentAnims, LogoBobsTenUnitsEachWayWithoutTilting) {
     RectTransform* rt = AddRect(canvas, "Logo", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {400, 200});
     auto* a = rt->gameObject()->AddComponent<Animator>();
     a->controller = "anim/logo.controller.json";
-    rt->gameObject()->PropagateActivation(true);
+    engine::Lifecycle::WakeTree(*rt->gameObject());
     float low = 0, high = 0;
     for (int f = 0; f < 180; ++f) {
         w.Frames(1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -96,7 +97,7 @@ struct AnimWorld : ::testing::Test {
         engine::GameObject* raw = go.get();
         raw->SetSceneRecursive(s);
         s->roots.push_back(std::move(go));
-        raw->PropagateActivation(true);
+        engine::Lifecycle::WakeTree(*raw);
         return a;
     }
     static AnimProbe* ProbeOf(engine::Animator* a, const std::string& path = "") {

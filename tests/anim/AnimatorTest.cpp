@@ -99,7 +99,7 @@ TEST_F(Animators, ADeadTargetIsFoundAgainByPathOnTheNextStateEntry) {
 
     auto fresh = std::make_unique<GameObject>("Part");
     AnimProbe* probe = fresh->AddComponent<AnimProbe>();
-    a->gameObject()->AdoptChild(std::move(fresh))->PropagateActivation(true);
+    engine::Lifecycle::WakeTree(*a->gameObject()->AdoptChild(std::move(fresh)));
     a->Play("Main");
     Frames(30);
     EXPECT_NEAR(probe->amount, 5, 1e-3);

@@ -154,6 +154,24 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationAndDestroyIsDeferred) {
     EXPECT_EQ(w.engine.FindRootByName("sleeper"), nullptr);
 }
 
+TEST_F(Lifecycle, RemoveComponentTakesItOffAtTheEndOfTheFrameAndNeverTheTransform) {
+    ASSERT_TRUE(w.engine.LoadSceneNow("A"));
+    w.Frames(1);
+    GameObject* g = w.engine.FindRootByName("a1");
+    GameObject* other = w.engine.FindRootByName("a2");
+    Journal().clear();
+    EXPECT_FALSE(g->RemoveComponent(g->transform()));
+    EXPECT_FALSE(g->RemoveComponent(other->GetComponent<Probe>())) << "another object's component";
+    ASSERT_TRUE(g->RemoveComponent<Probe>());
+    EXPECT_FALSE(g->RemoveComponent<Probe>()) << "already going";
+    EXPECT_NE(g->GetComponent<Probe>(), nullptr) << "until the end of the frame";
+    w.Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a1.OnDisable", "a1.OnDestroy"}));
+    EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(other->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(g->transform(), nullptr);
+}
+
 TEST_F(Lifecycle, FindSeesActiveObjectsOnlyTransformFindSeesAll) {
     w.scenes["D"] = [](Scene& s) {
         auto root = std::make_unique<GameObject>("Canvas");

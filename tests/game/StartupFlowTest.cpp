@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/anim/Animator.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Image.h"
@@ -32,7 +33,7 @@ LoadCounter* AddLoadCounter() {
     GameObject* raw = go.get();
     Engine::Current()->activeScene()->roots.push_back(std::move(go));
     raw->SetSceneRecursive(Engine::Current()->activeScene());
-    raw->PropagateActivation(true);
+    engine::Lifecycle::WakeTree(*raw);
     DontDestroyOnLoad(raw);
     return raw->AddComponent<LoadCounter>();
 }
