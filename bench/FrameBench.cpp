@@ -66,6 +66,7 @@
 #include "tests/net/LoopbackServer.h"
 #include "bench/PlayBench.h"  // play at two sizes, whole games, processes
 #include "bench/PlayRuntime.h"
+#include "game/shell/SmoothieIdentity.h"
 
 // ---- allocation counter -----------------------------------------------------------------
 
@@ -142,6 +143,7 @@ public:
         Crosspromotion::hasConnectionWithServer = true;
         LogSink::ClearHistory();
         RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.fps = kFps;

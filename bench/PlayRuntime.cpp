@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/promotion/Crosspromotion.h"
 #include "game/state/ProcessState.h"
+#include "game/shell/SmoothieIdentity.h"
 
 namespace playbench {
 
@@ -109,6 +110,7 @@ PlayLaunch::PlayLaunch(const std::string& scene, int width, int height) : m_dir(
     LogSink::ClearHistory();
     Input::Reset();
     RuntimeOptions o;
+    o.game = SmoothieIdentity();
     o.headless = true;
     o.quiet = true;
     o.fps = 60;

@@ -27,8 +27,10 @@ public:
     // Clears the quit request and the last link (the start of a run, tests).
     static void Reset();
 
-    static inline std::string identifier = "org.smoothie.game";  // the app identifier
-    static inline const std::string version = "1.0.0";          // the engine's version text
+    // The app identifier and version text: the game's, from the runtime's
+    // GameIdentity (empty until a runtime starts).
+    static inline std::string identifier;
+    static inline std::string version;
     static inline std::string persistentDataPath;               // the data folder (--data-dir)
 
     // Keeps the display from sleeping; applied at once when a video subsystem

@@ -37,17 +37,18 @@ namespace fs = std::filesystem;
 
 // ---- options ----------------------------------------------------------------------------
 
-std::string RuntimeHelpText() {
+std::string RuntimeHelpText(const GameIdentity& game) {
     return "usage: smoothie [options]\n"
            "\n"
            "  --headless            no window and no sound device; frames step a fixed time\n"
            "  --script FILE         run an automation script; exit 0 when every check held, 1 otherwise\n"
-           "  --data-dir DIR        where the saved state and the log live (default ~/.local/share/smoothie)\n"
+           "  --data-dir DIR        where the saved state and the log live (default ~/.local/share/" +
+           game.dataFolder + ")\n"
            "  --clock T             set the calendar clock, T = YYYY-MM-DDTHH:MM:SS\n"
            "  --fps N               frame rate of headless and scripted runs (default 60)\n"
            "  --size WxH            window or headless surface size in pixels (default 540x960)\n"
-           "  --scene NAME          start in this scene instead of Intro\n"
-           "  --content DIR         the content folder (default: the source tree's content/)\n"
+           "  --scene NAME          start in this scene instead of " + game.bootScene + "\n"
+           "  --content DIR         the content folder (default " + game.content + ")\n"
            "  --frames N            headless without a script: stop after N frames\n"
            "  --quiet               write log lines to the log file only\n"
            "  --fps-counter         show the frame rate in the top-left corner of every scene\n"
@@ -125,17 +126,16 @@ bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& o, s
     return true;
 }
 
-static constexpr const char* kBootScene = "Intro";
 static constexpr const char* kFpsCounterTemplate = "FPSCounter";
 
 // Ctrl-C and termination close the game as a player quitting would.
 static volatile std::sig_atomic_t g_signalled = 0;
 static void OnSignal(int) { g_signalled = 1; }
 
-static std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/smoothie";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/smoothie";
-    return "smoothie-data";
+static std::string DefaultDataDir(const std::string& folder) {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + folder;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + folder;
+    return folder + "-data";
 }
 
 // ---- start-up and shutdown --------------------------------------------------------------
@@ -145,8 +145,14 @@ Runtime::~Runtime() { Shutdown(); }
 
 bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     m_options = options;
-    if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
-    if (m_options.content.empty()) m_options.content = std::string(SMOOTHIE_SOURCE_DIR) + "/content";
+    const GameIdentity& game = m_options.game;
+    if (game.bootScene.empty() || game.dataFolder.empty()) {
+        error = "the game did not say its first scene and data folder";
+        return false;
+    }
+    if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir(game.dataFolder);
+    if (m_options.content.empty()) m_options.content = game.content;
+    if (m_options.scene.empty()) m_options.scene = game.bootScene;
     if (m_options.script.size() && !m_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         m_options.headless = true;
 
@@ -154,7 +160,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     fs::create_directories(m_options.dataDir, ec);
     LogSink::SetQuiet(m_options.quiet);
     LogSink::OpenFile(m_options.dataDir + "/smoothie.log");
-    Log("Smoothie " + Application::version + (m_options.headless ? " (headless)" : ""));
+    if (!game.version.empty()) Application::version = game.version;
+    if (!game.identifier.empty()) Application::identifier = game.identifier;
+    Log(game.name + " " + Application::version + (m_options.headless ? " (headless)" : ""));
 
     Application::Reset();
     g_signalled = 0;
@@ -186,7 +194,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     else
         m_backend = std::make_unique<WindowBackend>();
     BackendConfig cfg;
-    cfg.title = "Smoothie Swirl";
+    cfg.title = game.name;
     cfg.width = m_options.width;
     cfg.height = m_options.height;
     if (!m_backend->Init(cfg, error)) return false;
@@ -259,12 +267,12 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     }
     // The boot scene holds the objects that live for the whole run; starting
     // elsewhere boots through it for one frame, as a launch would.
-    if (!m_engine->LoadSceneNow(kBootScene, &error)) {
-        error = "cannot load the first scene '" + std::string(kBootScene) + "': " + error;
+    if (!m_engine->LoadSceneNow(game.bootScene, &error)) {
+        error = "cannot load the first scene '" + game.bootScene + "': " + error;
         return false;
     }
     if (m_options.fpsCounter && !CreateFpsCounter(error)) return false;
-    if (m_options.scene != kBootScene) {
+    if (m_options.scene != game.bootScene) {
         StepFrame();
         if (!SceneManager::LoadScene(m_options.scene)) {
             error = "cannot start in scene '" + m_options.scene + "'";

@@ -31,16 +31,28 @@ class AdLayerPainter;
 class WebRequests;
 class RectTransform;
 
+// Who the game is, given by the program that runs it (app/main.cpp): the
+// engine itself names no game.
+struct GameIdentity {
+    std::string name;        // the window's title and the log's first line
+    std::string version;     // Application::version
+    std::string identifier;  // Application::identifier
+    std::string bootScene;   // the scene holding the objects that live for the whole run; runs start there
+    std::string content;     // the content folder unless --content gives another
+    std::string dataFolder;  // the data folder's name under $XDG_DATA_HOME or ~/.local/share
+};
+
 struct RuntimeOptions {
+    GameIdentity game;
     bool headless = false;
     std::string script;
-    std::string dataDir;       // default: $XDG_DATA_HOME/smoothie or ~/.local/share/smoothie
+    std::string dataDir;       // default: $XDG_DATA_HOME/<game.dataFolder> or ~/.local/share/<game.dataFolder>
     std::string clock;         // YYYY-MM-DDTHH:MM:SS
     int fps = 60;
     int width = 540;
     int height = 960;
-    std::string scene = "Intro";
-    std::string content;       // default: the source tree's content/
+    std::string scene;         // default: game.bootScene
+    std::string content;       // default: game.content
     long frames = -1;          // headless without a script: stop after this many frames
     bool quiet = false;
     bool fpsCounter = false;  // the frame rate in the top-left corner of every scene
@@ -49,7 +61,7 @@ struct RuntimeOptions {
 
 // False with a message for an unknown flag or a bad value.
 bool ParseRuntimeOptions(int argc, const char* const* argv, RuntimeOptions& out, std::string& error);
-std::string RuntimeHelpText();
+std::string RuntimeHelpText(const GameIdentity& game);
 
 class Runtime : public DriverHost {
 public:

@@ -23,6 +23,7 @@
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 #include "tests/game/GameWorld.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -70,6 +71,7 @@ protected:
         fs::create_symlink(content / "scenes" / "Intro.json", root / "content" / "scenes" / "Intro.json");
         std::ofstream(root / "content" / "scenes" / "PopUps.json") << kScene;
         RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.scene = "PopUps";

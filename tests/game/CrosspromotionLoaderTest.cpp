@@ -21,6 +21,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/promotion/Crosspromotion.h"
+#include "game/shell/SmoothieIdentity.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -96,6 +97,7 @@ struct Launch {
             std::ofstream(root / "Crosspromotion" / "CrosspromotionData.json") << record;
         }
         RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.scene = "HomeScene";

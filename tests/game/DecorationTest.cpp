@@ -21,6 +21,7 @@
 #include "game/decoration/Stickers.h"
 #include "game/shell/MenuManager.h"
 #include "tests/game/GameWorld.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ protected:
         fs::create_symlink(content / "scenes" / "Intro.json", root / "content" / "scenes" / "Intro.json");
         std::ofstream(root / "content" / "scenes" / "Deco.json") << SceneJson();
         RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.scene = "Deco";

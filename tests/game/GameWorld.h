@@ -21,6 +21,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/SmoothieIdentity.h"
 
 namespace gametest {
 
@@ -55,6 +56,7 @@ public:
         }
         GameLog::Install();  // as app/main.cpp does
         engine::RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.fps = fps;

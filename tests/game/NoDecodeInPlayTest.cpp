@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/ui/Text.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 
@@ -163,6 +164,7 @@ TEST(NoDecodeInPlay, TheWholeGameDrawnAt540x960DecodesNothingAfterEachSceneLoad)
     const auto dataDir = gametest::FreshDataDir("no_decode_in_play");
     DrawnRuntime rt;
     RuntimeOptions o;
+    o.game = SmoothieIdentity();
     o.headless = true;
     o.quiet = true;
     o.dataDir = dataDir.string();

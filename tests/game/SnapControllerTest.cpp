@@ -22,6 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/widgets/ScrollRectSnapController.h"
 #include "tests/game/GameWorld.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -109,6 +110,7 @@ protected:
         fs::create_symlink(real / "scenes" / "Intro.json", root / "content" / "scenes" / "Intro.json");
         std::ofstream(root / "content" / "scenes" / "Snap.json") << SceneJson(s);
         RuntimeOptions o;
+        o.game = SmoothieIdentity();
         o.headless = true;
         o.quiet = true;
         o.scene = "Snap";

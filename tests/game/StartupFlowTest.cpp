@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/shell/HomeScene.h"
 #include "game/shell/SplashScene.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 using gametest::GameWorld;
@@ -190,6 +191,7 @@ TEST(StartupFlow, UnknownStartSceneIsAClearError) {
     gametest::ResetGameStatics();
     engine::Runtime rt;
     RuntimeOptions o;
+    o.game = SmoothieIdentity();
     o.headless = true;
     o.quiet = true;
     o.scene = "Nowhere";

@@ -23,6 +23,7 @@
 #include "game/widgets/GraphicIgnoreRaycast.h"
 #include "game/widgets/StringLoggingExtensions.h"
 #include "tests/ui/UiFixture.h"
+#include "game/shell/SmoothieIdentity.h"
 
 namespace {
 
@@ -435,10 +436,11 @@ TEST(FpsCounterFlag, EverySceneShowsTheRateInTheTopLeftCorner) {
     const char* argv[] = {"smoothie", "--fps-counter"};
     ASSERT_TRUE(ParseRuntimeOptions(2, argv, parsed, error)) << error;
     EXPECT_TRUE(parsed.fpsCounter);
-    EXPECT_NE(RuntimeHelpText().find("--fps-counter"), std::string::npos);
+    EXPECT_NE(RuntimeHelpText(SmoothieIdentity()).find("--fps-counter"), std::string::npos);
 
     gametest::ResetGameStatics();
     RuntimeOptions o;
+    o.game = SmoothieIdentity();
     o.headless = o.quiet = o.fpsCounter = true;
     o.fps = 20;
     o.dataDir = gametest::FreshDataDir("fps").string();

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/RenderSystem.h"
+#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 
@@ -40,6 +41,7 @@ TEST(WindowPause, MinimisingOrLosingFocusPausesTheGameUntilItComesBack) {
     auto dir = gametest::FreshDataDir("window");
     Runtime runtime;
     RuntimeOptions o;
+    o.game = SmoothieIdentity();
     o.quiet = true;
     o.scene = "HomeScene";
     o.dataDir = dir.string();
