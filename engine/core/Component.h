@@ -97,3 +97,8 @@ class Behaviour : public Component {
 };
 
 }  // namespace engine
+
+// Starts the routine member `name` of the component whose member function
+// this is, under its own name, spelt once:
+// ENGINE_START_ROUTINE(FadeOut, music, 0.1f) is StartRoutine("FadeOut", FadeOut(music, 0.1f)).
+#define ENGINE_START_ROUTINE(name, ...) StartRoutine(#name, name(__VA_ARGS__))

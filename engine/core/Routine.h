@@ -4,10 +4,10 @@
 //         co_await engine::WaitForSeconds(1);
 //         ...
 //     }
-//     StartRoutine("WaitToLoadNext", WaitToLoadNext());
+//     ENGINE_START_ROUTINE(WaitToLoadNext);   // StartRoutine("WaitToLoadNext", WaitToLoadNext())
 //
 // A routine belongs to one component. It runs at once up to its first wait,
-// then resumes at the phase of the frame its wait names (see Scheduler.h).
+// then resumes at the phase of the frame its wait names (Engine::RoutinePhase).
 // Stopping it, deactivating its object or destroying the component destroys
 // the coroutine frame on the spot: no code after the wait ever runs.
 // A routine may co_await another Routine: it resumes when that one ends.

@@ -115,7 +115,7 @@ void AdsManager::DropVideoHandlers() {
 void AdsManager::Initialize() {
     if (m_initialized) return;  // the requests run once per run
     m_initialized = true;
-    StartRoutine("InitializeAds", InitializeAds());
+    ENGINE_START_ROUTINE(InitializeAds);
 }
 
 engine::Routine AdsManager::InitializeAds() {

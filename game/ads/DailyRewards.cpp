@@ -135,7 +135,7 @@ void DailyRewards::TakeReward() {
     if (rewardCompleted) return;
     int day = std::clamp(LevelReward, 1, 6);
     int amount = DailyRewardAmount[static_cast<size_t>(day - 1)];
-    StartRoutine("moneyCounter", moneyCounter(amount));
+    ENGINE_START_ROUTINE(moneyCounter, amount);
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->Coins.Get());
     rewardCompleted = true;
 }

@@ -100,7 +100,7 @@ void FakeLoading::OnApplicationPause(bool paused) {
         return;
     }
     if (engine::Time::timeScale == 1) return;  // the delayed call from the pause removes it
-    StartRoutine("RemoveTimerWithZeroTimeScale", RemoveTimerWithZeroTimeScale());
+    ENGINE_START_ROUTINE(RemoveTimerWithZeroTimeScale);
 }
 
 engine::Routine FakeLoading::RemoveTimerWithZeroTimeScale() {

@@ -37,7 +37,7 @@ void Rate::RateClicked(int star) {
     if (rateClicked) return;
     StoreAnswered();
     rateClicked = true;
-    StartRoutine("ActivateStars", ActivateStars(star));
+    ENGINE_START_ROUTINE(ActivateStars, star);
 }
 
 engine::Routine Rate::ActivateStars(int star) {

@@ -57,16 +57,16 @@ void Shop::AnimiranjeDodavanjaZvezdica(int _StarsToAdd, engine::Text* txtStars, 
     RestartCoins();
     StarsToAdd = _StarsToAdd;
     if (txtStars)
-        StartRoutine("animShopCoins", animShopCoins(txtStars, message));
+        ENGINE_START_ROUTINE(animShopCoins, txtStars, message);
     else
-        StartRoutine("animShopStarsAllTextFilds", animShopStarsAllTextFilds());
+        ENGINE_START_ROUTINE(animShopStarsAllTextFilds);
 }
 
 void Shop::AnimiranjeDodavanjaVrednosti(int _Start, int _Add, const std::string& message) {
     RestartCoins();
     StartVal = _Start;
     ValToAdd = _Add;
-    if (!txtFields.empty()) StartRoutine("animValue", animValue(message));
+    if (!txtFields.empty()) ENGINE_START_ROUTINE(animValue, message);
 }
 
 // The common stepping: ticks of 0.05 s, the first with a step of 0, the others

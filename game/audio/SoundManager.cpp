@@ -93,7 +93,7 @@ void SoundManager::Play_Sound(engine::AudioSource* source) {
 }
 
 void SoundManager::Play_Sound(engine::AudioSource* source, float seconds) {
-    if (soundOn == 1 && source) StartRoutine("PlayDelayed", PlayDelayed(source, seconds));
+    if (soundOn == 1 && source) ENGINE_START_ROUTINE(PlayDelayed, source, seconds);
 }
 
 engine::Routine SoundManager::PlayDelayed(engine::Ref<engine::AudioSource> source, float seconds) {
@@ -108,7 +108,7 @@ void SoundManager::StopAndPlay_Sound(engine::AudioSource* source) {
 }
 
 void SoundManager::StopAndPlay_Sound(engine::AudioSource* source, float seconds) {
-    if (soundOn == 1 && source) StartRoutine("StopAndPlayDelayed", StopAndPlayDelayed(source, seconds));
+    if (soundOn == 1 && source) ENGINE_START_ROUTINE(StopAndPlayDelayed, source, seconds);
 }
 
 engine::Routine SoundManager::StopAndPlayDelayed(engine::Ref<engine::AudioSource> source, float seconds) {
@@ -143,7 +143,7 @@ void SoundManager::Play_Music() {
 
 void SoundManager::Stop_Music() {
     if (gameplayMusic && gameplayMusic->HasClip() && musicOn == 1)
-        StartRoutine("FadeOut", FadeOut(gameplayMusic, 0.1f));
+        ENGINE_START_ROUTINE(FadeOut, gameplayMusic, 0.1f);
 }
 
 engine::Routine SoundManager::FadeOut(engine::Ref<engine::AudioSource> source, float step) {
@@ -185,7 +185,7 @@ void SoundManager::SetSound(bool on) {
 void SoundManager::ChangeSoundVolume(engine::AudioSource* source, float seconds, float targetVolume) {
     if (!source) return;
     bool allowed = IsMusic(source) ? musicOn == 1 : soundOn == 1;
-    if (allowed) StartRoutine("_ChangeVolume", _ChangeVolume(source, seconds, targetVolume));
+    if (allowed) ENGINE_START_ROUTINE(_ChangeVolume, source, seconds, targetVolume);
 }
 
 engine::Routine SoundManager::_ChangeVolume(engine::Ref<engine::AudioSource> source, float seconds,

@@ -99,7 +99,7 @@ void ShowEntries(std::vector<engine::Ref<engine::GameObject>>& entries, bool fir
 
 // ---- start ------------------------------------------------------------------------------
 
-void CupDecorationScene::Start() { StartRoutine("SceneStart", SceneStart()); }
+void CupDecorationScene::Start() { ENGINE_START_ROUTINE(SceneStart); }
 
 engine::Routine CupDecorationScene::SceneStart() {
     if (CupPatternLine) CupPatternLine->gameObject()->SetActive(false);
@@ -138,13 +138,13 @@ engine::Routine CupDecorationScene::FadeArrows(bool in, bool back, bool next) {
 void CupDecorationScene::ButtonNextMenu() {
     StopRoutine("CPreviousMenu");
     StopRoutine("CNextMenu");
-    StartRoutine("CNextMenu", CNextMenu());
+    ENGINE_START_ROUTINE(CNextMenu);
 }
 
 void CupDecorationScene::ButtonBackMenu() {
     StopRoutine("CPreviousMenu");
     StopRoutine("CNextMenu");
-    StartRoutine("CPreviousMenu", CPreviousMenu());
+    ENGINE_START_ROUTINE(CPreviousMenu);
 }
 
 engine::Routine CupDecorationScene::CNextMenu() {
@@ -403,7 +403,7 @@ void CupDecorationScene::Update() {
     if (DrinkButon) DrinkButon->gameObject()->SetActive(false);
     engine::Log("KRAJ");
     StopRoutine("CShowDrinkAgain");
-    StartRoutine("CShowDrinkAgain", CShowDrinkAgain());
+    ENGINE_START_ROUTINE(CShowDrinkAgain);
     if (SoundManager* sm = SoundManager::Instance()) sm->Stop_Sound(sm->DrinkSlush.Get());
 }
 

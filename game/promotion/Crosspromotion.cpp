@@ -201,7 +201,7 @@ void Crosspromotion::Start() {
         LoadOfflinePromotion();
         return;
     }
-    StartRoutine("checkInternetConnection", checkInternetConnection());
+    ENGINE_START_ROUTINE(checkInternetConnection);
 }
 
 engine::Routine Crosspromotion::checkInternetConnection() {
@@ -229,10 +229,10 @@ void Crosspromotion::AfterInternetCheck(bool connected) {
     if (!downloadingPromotionActive) StartPackageLoad(serverPath, localVersion);
 }
 
-void Crosspromotion::InitalLoadPromotion() { StartRoutine("LoadAssetsPathXML", LoadAssetsPathXML()); }
+void Crosspromotion::InitalLoadPromotion() { ENGINE_START_ROUTINE(LoadAssetsPathXML); }
 
 void Crosspromotion::StartPackageLoad(const std::string& url, int version) {
-    StartRoutine("LoadFromCacheOrDownloadPromotion", LoadFromCacheOrDownloadPromotion(url, version));
+    ENGINE_START_ROUTINE(LoadFromCacheOrDownloadPromotion, url, version);
 }
 
 // ---- the server's files ------------------------------------------------------------------
@@ -273,7 +273,7 @@ engine::Routine Crosspromotion::LoadAssetsPathXML() {
             engine::LogError("Crosspromotion: AssetbundlesPath.xml: the path is not an http(s) folder address");
     }
     serverPath += promotionData->PlatformFolders(engineVersion);
-    StartRoutine("LoadPromotionDataFromServer", LoadPromotionDataFromServer());
+    ENGINE_START_ROUTINE(LoadPromotionDataFromServer);
 }
 
 engine::Routine Crosspromotion::LoadPromotionDataFromServer() {

@@ -25,7 +25,7 @@ void BlockClicks::SetBlockAll(bool blockRays) {
 
 void BlockClicks::SetBlockAllDelay(float time, bool blockRays) {
     StopAllRoutines();
-    StartRoutine("_SetBlockAll", _SetBlockAll(time, blockRays));
+    ENGINE_START_ROUTINE(_SetBlockAll, time, blockRays);
 }
 
 engine::Routine BlockClicks::_SetBlockAll(float time, bool blockRays) {

@@ -84,7 +84,7 @@ void EscapeButtonManager::Update() {
             DeliverToSceneController(top, nullptr);
         }
     }
-    StartRoutine("DisableEsc", DisableEsc());
+    ENGINE_START_ROUTINE(DisableEsc);
 }
 
 engine::Routine EscapeButtonManager::DisableEsc() {

@@ -31,7 +31,7 @@ void HomeScene::Awake() {
     if (engine::Prefs::GetInt("alreadyRated", 0) == 1 && ButtonRate) ButtonRate->SetActive(false);
 }
 
-void HomeScene::Start() { StartRoutine("StartHome", StartHome()); }
+void HomeScene::Start() { ENGINE_START_ROUTINE(StartHome); }
 
 void HomeScene::Update() {
     if (m_faceShown != -1 && m_faceShown != SoundManager::soundOn) ShowSoundFace(SoundManager::soundOn == 1);
@@ -85,7 +85,7 @@ void HomeScene::btnSoundClicked() {
 void HomeScene::btnPlayClick() {
     if (psLogo) psLogo->Stop();
     if (SoundManager* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-    StartRoutine("WaitToLoadNext", WaitToLoadNext());
+    ENGINE_START_ROUTINE(WaitToLoadNext);
 }
 
 engine::Routine HomeScene::WaitToLoadNext() {

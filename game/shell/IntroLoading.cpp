@@ -5,7 +5,7 @@
 ENGINE_REGISTER(IntroLoading)
 void IntroLoading::Bind(engine::ClassBuilder<IntroLoading>& b) { ENGINE_METHOD(b, LoadSplash); }
 
-void IntroLoading::Start() { StartRoutine("LoadSplash", LoadSplash()); }
+void IntroLoading::Start() { ENGINE_START_ROUTINE(LoadSplash); }
 
 engine::Routine IntroLoading::LoadSplash() {
     co_await engine::WaitForSeconds(3);

@@ -62,7 +62,7 @@ void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
     StopAllRoutines();
     if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
     if (engine::GameObject* curtain = Curtain()) curtain->SetActive(true);
-    StartRoutine("LoadScene", LoadScene(levelName));
+    ENGINE_START_ROUTINE(LoadScene, levelName);
     if (anim) anim->SetBool("bClose", true);
 }
 
@@ -96,7 +96,7 @@ void LevelTransition::HideAndShowSceneWithoutLoading() {
     if (BlockClicks::Instance) BlockClicks::Instance->SetBlockAll(true);
     if (engine::GameObject* curtain = Curtain()) curtain->SetActive(true);
     if (anim) anim->SetBool("bClose", true);
-    StartRoutine("WaitHideAndShowScene", WaitHideAndShowScene());
+    ENGINE_START_ROUTINE(WaitHideAndShowScene);
 }
 
 engine::Routine LevelTransition::WaitHideAndShowScene() {

@@ -82,7 +82,7 @@ void MenuManager::Start() {
     for (auto& o : disabledObjects)
         if (o) o->SetActive(false);
     if (home && bFirstLoadMainScene) {
-        StartRoutine("DelayStartMainScene", DelayStartMainScene());
+        ENGINE_START_ROUTINE(DelayStartMainScene);
     } else if (home) {
         if (ads) ads->HideBanner(true);
         CrosspromotionInterstital* promo = CrosspromotionInterstital::Instance();

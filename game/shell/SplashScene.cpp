@@ -41,7 +41,7 @@ void SplashScene::Start() {
     if (engine::GameObject* bar = engine::GameObject::Find("ProgressBar")) progressBar = bar->GetComponent<engine::Image>();
     appStartedNumber = NextStartCount();
     engine::Prefs::SetInt("appStartedNumber", appStartedNumber);
-    StartRoutine("LoadScene", LoadScene());
+    ENGINE_START_ROUTINE(LoadScene);
     if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
 }
 

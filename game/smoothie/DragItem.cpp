@@ -65,7 +65,7 @@ void DragItem::SetShadowAlpha(float a) {
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
-void DragItem::Start() { StartRoutine("FirstRun", FirstRun()); }
+void DragItem::Start() { ENGINE_START_ROUTINE(FirstRun); }
 
 engine::Routine DragItem::FirstRun() {
     co_await engine::WaitForSeconds(0.1f);
@@ -157,7 +157,7 @@ void DragItem::TestTarget() {
     }
     targetPointIndex = bestIndex;
     if (best)
-        StartRoutine("SnapToTarget", SnapToTarget(best));
+        ENGINE_START_ROUTINE(SnapToTarget, best);
     else if (bTestOnlyOnEndDrag)
         StartRoutine("MoveBack");
 }

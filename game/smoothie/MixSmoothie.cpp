@@ -100,7 +100,7 @@ engine::GameObject* ItemButtons(engine::GameObject* popUp) {
 
 // ---- start ------------------------------------------------------------------------------
 
-void MixSmoothie::Start() { StartRoutine("SceneStart", SceneStart()); }
+void MixSmoothie::Start() { ENGINE_START_ROUTINE(SceneStart); }
 
 engine::Routine MixSmoothie::SceneStart() {
     if (animButtonNextScene) animButtonNextScene->gameObject()->SetActive(false);
@@ -225,7 +225,7 @@ void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& 
     }
     A::Block(true);
     std::string sprite = static_cast<size_t>(item) < sprites.size() ? sprites[static_cast<size_t>(item)] : "";
-    StartRoutine("CreateIngredients", CreateIngredients(ingredientIndex, sprite));
+    ENGINE_START_ROUTINE(CreateIngredients, ingredientIndex, sprite);
     if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
     A::Click();
 }
@@ -271,7 +271,7 @@ void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
     GameData::SmoothieColor = c;
     if (blenderHandle) blenderHandle->TintMixedDrink(c);
     StopRoutine("ShowJuice");
-    StartRoutine("ShowJuice", ShowJuice());
+    ENGINE_START_ROUTINE(ShowJuice);
     if (menuManager && PopUpJuice) menuManager->ClosePopUpMenu(PopUpJuice.Get());
     bJuice = true;
     A::Click();
@@ -320,13 +320,13 @@ void MixSmoothie::UnlockItem() {
 void MixSmoothie::ButtonNextMenu() {
     StopRoutine("CNextMenu");
     StopRoutine("CPreviousMenu");
-    StartRoutine("CNextMenu", CNextMenu());
+    ENGINE_START_ROUTINE(CNextMenu);
 }
 
 void MixSmoothie::ButtonBackMenu() {
     StopRoutine("CNextMenu");
     StopRoutine("CPreviousMenu");
-    StartRoutine("CPreviousMenu", CPreviousMenu());
+    ENGINE_START_ROUTINE(CPreviousMenu);
 }
 
 engine::Routine MixSmoothie::FadeArrows(bool in, bool back, bool next) {
@@ -360,7 +360,7 @@ engine::Routine MixSmoothie::CNextMenu() {
         A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-        StartRoutine("EnableBlender", EnableBlender());
+        ENGINE_START_ROUTINE(EnableBlender);
     }
     A::Block(false);
     A::StopTutorial();
@@ -427,7 +427,7 @@ engine::Routine MixSmoothie::CreateIngredients(int ingredientIndex, std::string 
         A::SetShown(buttonNextCG, false);
         co_await engine::WaitForSeconds(0.2f);
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-        StartRoutine("EnableBlender", EnableBlender());
+        ENGINE_START_ROUTINE(EnableBlender);
     }
     co_await engine::WaitForSeconds(1);
 }
@@ -472,7 +472,7 @@ void MixSmoothie::MixingOver() {
 void MixSmoothie::ButtonNextSceneClicked() {
     if (bLeavingScene) return;
     A::Click();
-    StartRoutine("LevelCompleted", LevelCompleted());
+    ENGINE_START_ROUTINE(LevelCompleted);
 }
 
 engine::Routine MixSmoothie::LevelCompleted() {

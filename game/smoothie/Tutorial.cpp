@@ -100,14 +100,14 @@ void Tutorial::ShowPointerAndTapOnPosition(int tutorialPhase) { ShowPointerAndTa
 
 void Tutorial::ShowPointerAndTapOnPosition(int tutorialPhase, float delay) {
     BeginHint(tutorialPhase);
-    StartRoutine("CShowPointerAndTapOnPosition", CShowPointerAndTapOnPosition(delay));
+    ENGINE_START_ROUTINE(CShowPointerAndTapOnPosition, delay);
 }
 
 void Tutorial::ShowPointerAndMoveToPosition(int tutorialPhase) { ShowPointerAndMoveToPosition(tutorialPhase, 0); }
 
 void Tutorial::ShowPointerAndMoveToPosition(int tutorialPhase, float delay) {
     BeginHint(tutorialPhase);
-    StartRoutine("CShowPointerAndMoveToPosition", CShowPointerAndMoveToPosition(delay));
+    ENGINE_START_ROUTINE(CShowPointerAndMoveToPosition, delay);
 }
 
 void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, float dly) {
@@ -117,7 +117,7 @@ void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, float dly) {
 
 void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, engine::Vec3 StartPosition, float dly) {
     BeginHint(tutorialPhase);
-    StartRoutine("CShowPointerAndMoveRepeating", CShowPointerAndMoveRepeating(StartPosition, dly));
+    ENGINE_START_ROUTINE(CShowPointerAndMoveRepeating, StartPosition, dly);
 }
 
 // ---- repeat timer -----------------------------------------------------------------------

@@ -38,7 +38,7 @@ void CustomButton::OnSubmit() {
     m_submitTint = SubmitTint::Pressed;
     FadeTintTo(pressedColor);
     StopRoutine("OnFinishSubmit");
-    StartRoutine("OnFinishSubmit", OnFinishSubmit());
+    ENGINE_START_ROUTINE(OnFinishSubmit);
 }
 
 engine::Routine CustomButton::OnFinishSubmit() {

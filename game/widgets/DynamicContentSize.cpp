@@ -14,7 +14,7 @@ void DynamicContentSize::Bind(engine::ClassBuilder<DynamicContentSize>& b) {
 // Called twice in a frame, it still lays out once.
 void DynamicContentSize::SetSizeAndChildern() {
     StopRoutine("_SetSizeAndChildern");
-    StartRoutine("_SetSizeAndChildern", _SetSizeAndChildern());
+    ENGINE_START_ROUTINE(_SetSizeAndChildern);
 }
 
 engine::Routine DynamicContentSize::_SetSizeAndChildern() {

@@ -307,7 +307,7 @@ void ScrollRectSnapController::StepTo(int item) {
     newLerpPosition = horizontalList ? Vec3{snapPositions[static_cast<size_t>(item)], here.y, 0}
                                      : Vec3{here.x, snapPositions[static_cast<size_t>(n - 1 - item)], 0};
     lerping = true;
-    StartRoutine("ButtonPressed", ButtonPressed());
+    ENGINE_START_ROUTINE(ButtonPressed);
 }
 
 // Game time, as the engine's timed sequences count by default: the lock
