@@ -18,18 +18,6 @@ constexpr double kTimeSlack = 1e-5;
 // A frame that spans more loops than this fires the events of the last ones only.
 constexpr double kMaxLoopsPerFrame = 64;
 
-FieldInfo ReadOnlyField(const char* name, const char* type, std::function<Value(Component*)> get) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = type;
-    f.get = std::move(get);
-    f.set = [](Component*, const Value&, std::string& why) {
-        why = "is read-only";
-        return false;
-    };
-    return f;
-}
-
 bool HasReceiver(const GameObject* go, const std::string& method) {
     for (auto& c : go->components())
         if (c->GetClass().FindMethod(method)) return true;
@@ -53,19 +41,10 @@ void Animator::Bind(ClassBuilder<Animator>& b) {
     ENGINE_FIELD(b, updateMode);
     ENGINE_FIELD(b, keepStateOnDisable);
     // Reads for the automation driver and `dump`.
-    auto self = [](Component* c) { return static_cast<Animator*>(c); };
-    b.Raw().fields.push_back(ReadOnlyField("currentState", "string", [self](Component* c) {
-        return Value(self(c)->GetCurrentStateName());
-    }));
-    b.Raw().fields.push_back(ReadOnlyField("normalizedTime", "float", [self](Component* c) {
-        return Value(self(c)->GetNormalizedTime());
-    }));
-    b.Raw().fields.push_back(ReadOnlyField("inTransition", "bool", [self](Component* c) {
-        return Value(self(c)->IsInTransition());
-    }));
-    b.Raw().fields.push_back(ReadOnlyField("parameters", "string", [self](Component* c) {
-        return Value(self(c)->ParametersText());
-    }));
+    b.Property("currentState", [](const Animator& a) { return a.GetCurrentStateName(); });
+    b.Property("normalizedTime", [](const Animator& a) { return a.GetNormalizedTime(); });
+    b.Property("inTransition", [](const Animator& a) { return a.IsInTransition(); });
+    b.Property("parameters", &Animator::ParametersText);
     ENGINE_METHOD(b, SetTrigger);
     ENGINE_METHOD(b, ResetTrigger);
     ENGINE_METHOD_AS(b, Play, void (Animator::*)(const std::string&));

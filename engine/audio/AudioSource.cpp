@@ -9,40 +9,17 @@
 
 namespace engine {
 
-namespace {
-// A field read and written through accessors, so that a scene, an animation
-// or the driver changing volume or mute is heard at once. Without a setter it
-// is read-only.
-template <class T>
-FieldInfo Property(const char* name, T (AudioSource::*get)() const, void (AudioSource::*set)(T) = nullptr) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = ValueCodec<T>::Name();
-    f.get = [get](Component* c) { return Value((static_cast<AudioSource*>(c)->*get)()); };
-    f.set = [set](Component* c, const Value& v, std::string& why) {
-        T x{};
-        if (!set) {
-            why = "read-only";
-            return false;
-        }
-        if (!ValueCodec<T>::FromValue(v, x, why)) return false;
-        (static_cast<AudioSource*>(c)->*set)(x);
-        return true;
-    };
-    return f;
-}
-}  // namespace
-
 ENGINE_REGISTER(AudioSource)
 void AudioSource::Bind(ClassBuilder<AudioSource>& b) {
     ENGINE_FIELD(b, clip);
     ENGINE_FIELD(b, loop);
     ENGINE_FIELD(b, playOnAwake);
-    auto& fields = b.Raw().fields;
-    fields.push_back(Property("volume", &AudioSource::volume, &AudioSource::SetVolume));
-    fields.push_back(Property("mute", &AudioSource::mute, &AudioSource::SetMute));
-    fields.push_back(Property("isPlaying", &AudioSource::isPlaying));
-    fields.push_back(Property("time", &AudioSource::time));
+    // Through the accessors, so that a scene, an animation or the driver
+    // changing volume or mute is heard at once.
+    b.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
+    b.Property("mute", &AudioSource::mute, &AudioSource::SetMute);
+    b.Property("isPlaying", &AudioSource::isPlaying, nullptr, "read-only");
+    b.Property("time", &AudioSource::time, nullptr, "read-only");
     ENGINE_METHOD(b, Play);
     ENGINE_METHOD(b, Stop);
     ENGINE_METHOD(b, Pause);

@@ -20,16 +20,8 @@ const ClassInfo& Component::StaticClass() {
 
 ENGINE_REGISTER(Behaviour)
 void Behaviour::Bind(ClassBuilder<Behaviour>& b) {
-    FieldInfo f;
-    f.name = "enabled";
-    f.typeName = "bool";
-    f.get = [](Component* c) { return Value(c->enabled()); };
-    f.set = [](Component* c, const Value& v, std::string&) {
-        c->SetEnabled(v.AsBool());
-        return true;
-    };
-    // Registered by hand: the flag lives in Component behind SetEnabled.
-    b.Raw().fields.push_back(std::move(f));
+    // The flag lives in Component, behind SetEnabled.
+    b.Property("enabled", &Component::enabled, &Component::SetEnabled);
 }
 
 Component::~Component() {

@@ -11,6 +11,7 @@
 // events, SendMessage, Invoke, routines started by name and the automation
 // driver's reads. Names come from the identifiers, so they cannot drift.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,6 +227,33 @@ public:
         f.get = [member](Component* c) { return ValueCodec<F>::ToValue(static_cast<T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v, std::string& why) {
             return ValueCodec<F>::FromValue(v, static_cast<T*>(c)->*member, why);
+        };
+        m_info.fields.push_back(std::move(f));
+    }
+
+    // A field read and written through the class's own functions (a value the
+    // component keeps elsewhere, or that changes something when set): `get`
+    // takes the component (a const member function, or a lambda taking
+    // const T&) and gives the value; `set` takes the component and the value,
+    // or is nullptr for a field that is only read, whose writes fail with
+    // `readOnly` as the reason.
+    template <class Get, class Set = std::nullptr_t>
+    void Property(const char* name, Get get, Set set = nullptr, const char* readOnly = "is read-only") {
+        using F = std::decay_t<std::invoke_result_t<Get, const T&>>;
+        FieldInfo f;
+        f.name = name;
+        f.typeName = ValueCodec<F>::Name();
+        f.get = [get](Component* c) { return ValueCodec<F>::ToValue(std::invoke(get, *static_cast<const T*>(c))); };
+        f.set = [set, readOnly](Component* c, const Value& v, std::string& why) {
+            if constexpr (std::is_null_pointer_v<Set>) {
+                why = readOnly;
+                return false;
+            } else {
+                F x{};
+                if (!ValueCodec<F>::FromValue(v, x, why)) return false;
+                std::invoke(set, *static_cast<T*>(c), x);
+                return true;
+            }
         };
         m_info.fields.push_back(std::move(f));
     }

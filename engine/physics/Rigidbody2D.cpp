@@ -17,28 +17,9 @@ void Rigidbody2D::Bind(ClassBuilder<Rigidbody2D>& b) {
     ENGINE_METHOD(b, Sleep);
     ENGINE_METHOD(b, WakeUp);
 
-    // Accessor-backed fields: the body holds the live values.
-    FieldInfo velocity;
-    velocity.name = "velocity";
-    velocity.typeName = "vec2";
-    velocity.get = [](Component* c) { return Value(static_cast<Rigidbody2D*>(c)->velocity()); };
-    velocity.set = [](Component* c, const Value& v, std::string& why) {
-        Vec2 x;
-        if (!ValueCodec<Vec2>::FromValue(v, x, why)) return false;
-        static_cast<Rigidbody2D*>(c)->SetVelocity(x);
-        return true;
-    };
-    b.Raw().fields.push_back(std::move(velocity));
-
-    FieldInfo sleeping;
-    sleeping.name = "isSleeping";
-    sleeping.typeName = "bool";
-    sleeping.get = [](Component* c) { return Value(static_cast<Rigidbody2D*>(c)->IsSleeping()); };
-    sleeping.set = [](Component*, const Value&, std::string& why) {
-        why = "isSleeping is read-only (call Sleep or WakeUp)";
-        return false;
-    };
-    b.Raw().fields.push_back(std::move(sleeping));
+    // Read and written through the body, which holds the live values.
+    b.Property("velocity", &Rigidbody2D::velocity, &Rigidbody2D::SetVelocity);
+    b.Property("isSleeping", &Rigidbody2D::IsSleeping, nullptr, "isSleeping is read-only (call Sleep or WakeUp)");
 }
 
 void Rigidbody2D::OnEnable() { PhysicsWorld::Instance().Register(this); }
