@@ -136,10 +136,11 @@ bool Animator::BindController() {
 }
 
 namespace {
-bool KindOf(const std::string& typeName, int& kind) {
-    static const char* kNames[] = {"", "bool", "int", "float", "vec2", "vec3", "color"};  // TargetKind order
+bool KindOf(Value::Type type, int& kind) {
+    using V = Value::Type;
+    static const V kTypes[] = {V::None, V::Bool, V::Int, V::Float, V::Vec2, V::Vec3, V::Color};  // TargetKind order
     for (int i = 1; i < 7; ++i)
-        if (typeName == kNames[i]) {
+        if (type == kTypes[i]) {
             kind = i;
             return true;
         }
@@ -208,8 +209,8 @@ bool Animator::Resolve(Binding& b, std::string* why) {
     const FieldInfo* f = c->GetClass().FindField(name);
     if (!f) return fail(cv.component + " has no field '" + name + "'");
     int kind = 0;
-    if (f->isStatic || f->isReference || f->isReferenceList || !KindOf(f->typeName, kind))
-        return fail("a " + f->typeName + " field cannot be animated");
+    if (f->isStatic || f->isReference || f->isReferenceList || !KindOf(f->type, kind))
+        return fail("a " + FieldTypeName(*f) + " field cannot be animated");
     b.kind = static_cast<TargetKind>(kind);
     b.part = -1;
     if (dot != std::string::npos) {
@@ -219,7 +220,7 @@ bool Animator::Resolve(Binding& b, std::string* why) {
                               : b.kind == TargetKind::Vec2 ? "xy"
                                                            : "";
         const char* at = part.size() == 1 ? std::strchr(letters, part[0]) : nullptr;
-        if (!at || !*at) return fail("a " + f->typeName + " field has no part '" + part + "'");
+        if (!at || !*at) return fail("a " + FieldTypeName(*f) + " field has no part '" + part + "'");
         b.part = static_cast<int>(at - letters);
     }
     b.object = go;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+std::string FieldTypeName(const FieldInfo& f) {
+    if (f.type == Value::Type::List) return std::string("list<") + TypeName(f.itemType) + ">";
+    return TypeName(f.type);
+}
+
 const FieldInfo* ClassInfo::FindField(const std::string& n) const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (const auto& f : c->fields)

@@ -29,7 +29,8 @@ struct Routine;
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    Value::Type type = Value::Type::None;      // what `get` gives and `set` takes
+    Value::Type itemType = Value::Type::None;  // a list's items
     bool isStatic = false;
     bool isReference = false;      // a Ref<T>: scene files give an object path
     bool isReferenceList = false;  // a list of Ref<T>
@@ -37,6 +38,9 @@ struct FieldInfo {
     // Returns false with a reason when the value does not fit the field.
     std::function<bool(Component*, const Value&, std::string& why)> set;
 };
+
+// A field's type as messages name it: "float", "list<object>".
+std::string FieldTypeName(const FieldInfo& f);
 
 struct MethodInfo {
     std::string name;
@@ -175,25 +179,22 @@ struct ValueCodec {
         why = std::string("expects ") + want + ", got " + TypeName(got.type);
         return false;
     }
-    static std::string Name() {
-        if constexpr (IsRef<T>::value)
-            return std::string("Ref<") + TargetName<typename IsRef<T>::Target>() + ">";
-        else if constexpr (IsVector<T>::value)
-            return "list<" + ValueCodec<typename IsVector<T>::Item>::Name() + ">";
-        else if constexpr (std::is_same_v<T, bool>)
-            return "bool";
-        else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>)
-            return "int";
-        else if constexpr (std::is_same_v<T, float>)
-            return "float";
-        else if constexpr (std::is_same_v<T, std::string>)
-            return "string";
-        else if constexpr (std::is_same_v<T, Vec2>)
-            return "vec2";
-        else if constexpr (std::is_same_v<T, Vec3>)
-            return "vec3";
-        else
-            return "color";
+    // The Value type of the field, and of a list's items.
+    static constexpr Value::Type TypeOf() {
+        using V = Value::Type;
+        if constexpr (IsRef<T>::value) return V::Object;
+        else if constexpr (IsVector<T>::value) return V::List;
+        else if constexpr (std::is_same_v<T, bool>) return V::Bool;
+        else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) return V::Int;
+        else if constexpr (std::is_same_v<T, float>) return V::Float;
+        else if constexpr (std::is_same_v<T, std::string>) return V::String;
+        else if constexpr (std::is_same_v<T, Vec2>) return V::Vec2;
+        else if constexpr (std::is_same_v<T, Vec3>) return V::Vec3;
+        else return V::Color;
+    }
+    static constexpr Value::Type ItemTypeOf() {
+        if constexpr (IsVector<T>::value) return ValueCodec<typename IsVector<T>::Item>::TypeOf();
+        else return Value::Type::None;
     }
 };
 
@@ -221,7 +222,8 @@ public:
     void Field(const char* name, F T::*member) {
         FieldInfo f;
         f.name = name;
-        f.typeName = ValueCodec<F>::Name();
+        f.type = ValueCodec<F>::TypeOf();
+        f.itemType = ValueCodec<F>::ItemTypeOf();
         f.isReference = IsRef<F>::value;
         if constexpr (IsVector<F>::value) f.isReferenceList = IsRef<typename IsVector<F>::Item>::value;
         f.get = [member](Component* c) { return ValueCodec<F>::ToValue(static_cast<T*>(c)->*member); };
@@ -242,7 +244,8 @@ public:
         using F = std::decay_t<std::invoke_result_t<Get, const T&>>;
         FieldInfo f;
         f.name = name;
-        f.typeName = ValueCodec<F>::Name();
+        f.type = ValueCodec<F>::TypeOf();
+        f.itemType = ValueCodec<F>::ItemTypeOf();
         f.get = [get](Component* c) { return ValueCodec<F>::ToValue(std::invoke(get, *static_cast<const T*>(c))); };
         f.set = [set, readOnly](Component* c, const Value& v, std::string& why) {
             if constexpr (std::is_null_pointer_v<Set>) {
@@ -262,7 +265,8 @@ public:
     void StaticField(const char* name, F* variable) {
         FieldInfo f;
         f.name = name;
-        f.typeName = ValueCodec<F>::Name();
+        f.type = ValueCodec<F>::TypeOf();
+        f.itemType = ValueCodec<F>::ItemTypeOf();
         f.isStatic = true;
         f.isReference = IsRef<F>::value;
         f.get = [variable](Component*) { return ValueCodec<F>::ToValue(*variable); };

@@ -504,7 +504,7 @@ private:
                 continue;
             }
             try {
-                Value v = FieldValue(*it, f->typeName, fwhere);
+                Value v = FieldValue(*it, f->type, f->itemType, fwhere);
                 std::string why;
                 if (!f->set(comp, v, why)) throw LoadError(fwhere + ": " + why);
             } catch (const json::exception& e) {
@@ -521,52 +521,53 @@ private:
         return Value();
     }
 
-    static Value FieldValue(const json& j, const std::string& type, const std::string& where) {
-        if (type == "bool") {
-            if (j.is_boolean()) return Value(j.get<bool>());
-            if (j.is_number()) return Value(j.get<double>() != 0);
-            throw LoadError(where + ": expects true or false");
-        }
-        if (type == "int") {
-            if (j.is_number()) return Value(Int(j, where));
-            if (j.is_boolean()) return Value(j.get<bool>() ? 1 : 0);
-            throw LoadError(where + ": expects a whole number");
-        }
-        if (type == "float") {
-            if (j.is_number()) return Value(Float(j, where));
-            throw LoadError(where + ": expects a number");
-        }
-        if (type == "string") {
-            if (j.is_string()) return Value(j.get<std::string>());
-            throw LoadError(where + ": expects a text");
-        }
-        if (type == "vec2") return Value(ReadVec2(j, where));
-        if (type == "vec3") {
-            if (j.is_array() && j.size() >= 2)
-                return Value(Vec3{Float(j[0], where), Float(j[1], where), j.size() > 2 ? Float(j[2], where) : 0.0f});
-            throw LoadError(where + ": expects [x, y, z]");
-        }
-        if (type == "color") {
-            Color c;
-            if (j.is_string()) {
-                if (!Color::FromHex(j.get<std::string>().c_str(), c))
-                    throw LoadError(where + ": bad colour '" + j.get<std::string>() + "' (use #RRGGBB or #RRGGBBAA)");
-                return Value(c);
+    static Value FieldValue(const json& j, Value::Type type, Value::Type itemType, const std::string& where) {
+        switch (type) {
+            case Value::Type::Bool:
+                if (j.is_boolean()) return Value(j.get<bool>());
+                if (j.is_number()) return Value(j.get<double>() != 0);
+                throw LoadError(where + ": expects true or false");
+            case Value::Type::Int:
+                if (j.is_number()) return Value(Int(j, where));
+                if (j.is_boolean()) return Value(j.get<bool>() ? 1 : 0);
+                throw LoadError(where + ": expects a whole number");
+            case Value::Type::Float:
+                if (j.is_number()) return Value(Float(j, where));
+                throw LoadError(where + ": expects a number");
+            case Value::Type::String:
+                if (j.is_string()) return Value(j.get<std::string>());
+                throw LoadError(where + ": expects a text");
+            case Value::Type::Vec2: return Value(ReadVec2(j, where));
+            case Value::Type::Vec3:
+                if (j.is_array() && j.size() >= 2)
+                    return Value(Vec3{Float(j[0], where), Float(j[1], where), j.size() > 2 ? Float(j[2], where) : 0.0f});
+                throw LoadError(where + ": expects [x, y, z]");
+            case Value::Type::Color: {
+                Color c;
+                if (j.is_string()) {
+                    if (!Color::FromHex(j.get<std::string>().c_str(), c))
+                        throw LoadError(where + ": bad colour '" + j.get<std::string>() + "' (use #RRGGBB or #RRGGBBAA)");
+                    return Value(c);
+                }
+                if (j.is_array() && (j.size() == 3 || j.size() == 4))
+                    return Value(Color{Float(j[0], where), Float(j[1], where), Float(j[2], where),
+                                       j.size() == 4 ? Float(j[3], where) : 1.0f});
+                throw LoadError(where + ": expects a colour");
             }
-            if (j.is_array() && (j.size() == 3 || j.size() == 4))
-                return Value(Color{Float(j[0], where), Float(j[1], where), Float(j[2], where),
-                                   j.size() == 4 ? Float(j[3], where) : 1.0f});
-            throw LoadError(where + ": expects a colour");
+            case Value::Type::List: {
+                if (itemType == Value::Type::List || itemType == Value::Type::None) break;
+                if (!j.is_array()) throw LoadError(where + ": expects a list");
+                std::vector<Value> items;
+                for (size_t i = 0; i < j.size(); ++i)
+                    items.push_back(FieldValue(j[i], itemType, Value::Type::None, where + "[" + std::to_string(i) + "]"));
+                return Value::List(std::move(items));
+            }
+            default: break;
         }
-        if (type.rfind("list<", 0) == 0) {
-            std::string item = type.substr(5, type.size() - 6);
-            if (!j.is_array()) throw LoadError(where + ": expects a list");
-            std::vector<Value> items;
-            for (size_t i = 0; i < j.size(); ++i)
-                items.push_back(FieldValue(j[i], item, where + "[" + std::to_string(i) + "]"));
-            return Value::List(std::move(items));
-        }
-        throw LoadError(where + ": fields of type " + type + " cannot be set from a scene");
+        FieldInfo shape;
+        shape.type = type;
+        shape.itemType = itemType;
+        throw LoadError(where + ": fields of type " + FieldTypeName(shape) + " cannot be set from a scene");
     }
 
     static GameObject* ResolvePath(const std::string& path, GameObject* self, const std::vector<GameObject*>& roots) {

@@ -13,7 +13,8 @@ void Button::Bind(ClassBuilder<Button>& b) {
     // The scene listeners as data, registered by hand: [[target, method, arg], ...].
     FieldInfo f;
     f.name = "onClickCalls";
-    f.typeName = "calls";
+    f.type = Value::Type::List;  // of [target, method, arg]
+    f.itemType = Value::Type::List;
     f.get = [](Component* c) {
         std::vector<Value> items;
         for (const PersistentCall& pc : static_cast<Button*>(c)->onClick.persistentCalls())

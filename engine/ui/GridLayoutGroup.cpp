@@ -20,7 +20,8 @@ void GridLayoutGroup::Bind(ClassBuilder<GridLayoutGroup>& b) {
     // [left, right, top, bottom], registered by hand: RectOffset is not a registry type.
     FieldInfo f;
     f.name = "padding";
-    f.typeName = "list<float>";
+    f.type = Value::Type::List;
+    f.itemType = Value::Type::Float;
     f.get = [](Component* c) {
         const RectOffset& p = static_cast<GridLayoutGroup*>(c)->padding;
         return Value::List({Value(p.left), Value(p.right), Value(p.top), Value(p.bottom)});
