@@ -53,18 +53,16 @@ def item_popup(name, holder, select, close, folder, title, columns, cell):
     body_h = grid_h + 300
     buttons = []
     for i, n in enumerate(names):
+        # The kitchen's item button (templates/ItemButton.json, from gen_kitchen.py).
         buttons.append({
-            "name": "Item%02d" % i, "rect": {"size": [cell, cell]},
-            "components": [{"type": "Image", "sprite": "art/kitchen/item_tile.svg"},
-                           {"type": "Button", "onClick": [{"target": "MainCamera", "method": select, "arg": i}]}],
-            "children": [
-                {"name": "Icon", "rect": {"pos": [0, 2], "size": [int(cell * 0.8), int(cell * 0.8)]},
-                 "components": [{"type": "Image", "sprite": tile_picture(folder, n),
-                                 "preserveAspect": True, "raycastTarget": False}]},
-                {"name": "Lock", "active": False,
-                 "rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)], "size": [int(cell * 0.42), int(cell * 0.42)]},
-                 "components": [{"type": "Image", "sprite": "art/kitchen/video_badge.svg", "raycastTarget": False}]},
-            ]})
+            "template": "ItemButton", "name": "Item%02d" % i, "rect": {"size": [cell, cell]},
+            "components": {"Button": {"onClick": [{"target": "MainCamera", "method": select, "arg": i}]}},
+            "set": {
+                "Icon": {"rect": {"size": [int(cell * 0.8), int(cell * 0.8)]},
+                         "components": {"Image": {"sprite": tile_picture(folder, n), "preserveAspect": True}}},
+                "Lock": {"rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)],
+                                  "size": [int(cell * 0.42), int(cell * 0.42)]}},
+            }})
     return {
         "template": "PopUpPanel", "name": name,
         "set": {

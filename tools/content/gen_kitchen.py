@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the kitchen scene's content: content/scenes/MixSmoothie.json, the six
-category pop-up templates, the five ingredient-layer templates, the blender's
-and the turning hint's animations, and the few kitchen pictures they need.
+category pop-up templates and the item button they share, the five
+ingredient-layer templates, the blender's and the turning hint's animations,
+and the few kitchen pictures they need.
 
 Usage:  python3 tools/content/gen_kitchen.py
 
@@ -112,6 +113,26 @@ def rotate_hint():
 # Templates
 # ---------------------------------------------------------------------------
 
+def item_button():
+    """One item of a category pop-up: its tile, the button, the item's picture
+    and the video badge of a locked item. Each pop-up gives its size, its
+    picture and what a tap calls."""
+    return {
+        "name": "ItemButton",
+        "rect": {"size": [124, 124]},
+        "components": [
+            {"type": "Image", "sprite": "art/kitchen/item_tile.svg"},
+            {"type": "Button"},
+        ],
+        "children": [
+            {"name": "Icon", "rect": {"pos": [0, 2], "size": [101, 101]},
+             "components": [{"type": "Image", "raycastTarget": False}]},
+            {"name": "Lock", "active": False, "rect": {"pos": [37, -37], "size": [52, 52]},
+             "components": [{"type": "Image", "sprite": "art/kitchen/video_badge.svg", "raycastTarget": False}]},
+        ],
+    }
+
+
 def category_popup(number, name, handler, folder, title, columns, cell):
     names = items(folder)
     rows = (len(names) + columns - 1) // columns
@@ -121,21 +142,16 @@ def category_popup(number, name, handler, folder, title, columns, cell):
     buttons = []
     for i, n in enumerate(names):
         buttons.append({
+            "template": "ItemButton",
             "name": "Item%02d" % i,
             "rect": {"size": [cell, cell]},
-            "components": [
-                {"type": "Image", "sprite": "art/kitchen/item_tile.svg"},
-                {"type": "Button", "onClick": [{"target": "MainCamera", "method": handler, "arg": i}]},
-            ],
-            "children": [
-                {"name": "Icon", "rect": {"pos": [0, 2], "size": [int(cell * 0.82), int(cell * 0.82)]},
-                 "components": [{"type": "Image", "sprite": "art/items/%s/%s.svg" % (folder, n),
-                                 "raycastTarget": False}]},
-                {"name": "Lock", "active": False,
-                 "rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)], "size": [int(cell * 0.42), int(cell * 0.42)]},
-                 "components": [{"type": "Image", "sprite": "art/kitchen/video_badge.svg",
-                                 "raycastTarget": False}]},
-            ],
+            "components": {"Button": {"onClick": [{"target": "MainCamera", "method": handler, "arg": i}]}},
+            "set": {
+                "Icon": {"rect": {"size": [int(cell * 0.82), int(cell * 0.82)]},
+                         "components": {"Image": {"sprite": "art/items/%s/%s.svg" % (folder, n)}}},
+                "Lock": {"rect": {"pos": [int(cell * 0.3), -int(cell * 0.3)],
+                                  "size": [int(cell * 0.42), int(cell * 0.42)]}},
+            },
         })
     body_h = grid_h + 300
     return {
@@ -275,6 +291,7 @@ def scene():
         "psLevelCompleted": "Canvas/Celebration",
         "animButtonNextScene": "Canvas/ButtonNextScene",
     }
+    write_json("templates/ItemButton.json", item_button())
     for number, name, handler, folder, field, title, columns, cell in CATEGORIES:
         controller[name] = "Canvas/PopUps/" + name
         if field:
