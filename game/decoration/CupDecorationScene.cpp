@@ -14,6 +14,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/BottomMenuPager.h"
 #include "game/shell/SceneActions.h"
 #include "game/smoothie/Tutorial.h"
 #include "game/state/GameData.h"
@@ -91,10 +92,6 @@ using A = SceneActions;
 constexpr float kQuickTap = 0.3f;
 // The tutorial phase of the hold hint: its two spots are the drink button's.
 constexpr int kHoldHintPhase = 1;
-void ShowEntries(std::vector<engine::Ref<engine::GameObject>>& entries, bool firstPage) {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i]) entries[i]->SetActive(firstPage ? i < 3 : i >= 3);
-}
 }  // namespace
 
 // ---- start ------------------------------------------------------------------------------
@@ -119,12 +116,16 @@ engine::Routine CupDecorationScene::SceneStart() {
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
     A::SetAlpha(buttonNextCG, 0);
     A::SetShown(buttonNextCG, true);
-    ShowEntries(buttonsBottomMenu, true);
+    BottomMenuPager::ShowPage(buttonsBottomMenu, true);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await FadeArrows(true, false, true);
     if (decTransform) decTransform->bMoveDecoratins = true;
     co_await engine::WaitForSeconds(1);
     A::ShowTutorial(0);
+}
+
+BottomMenuPager::Parts CupDecorationScene::Pager() {
+    return {animBottomMenu, buttonBackCG, buttonNextCG, &buttonsBottomMenu};
 }
 
 engine::Routine CupDecorationScene::FadeArrows(bool in, bool back, bool next) {
@@ -151,18 +152,7 @@ engine::Routine CupDecorationScene::CNextMenu() {
     if (decTransform) decTransform->bMoveDecoratins = false;
     A::Block(true);
     if (bottomMenu == 0) {
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-        co_await FadeArrows(false, false, true);
-        A::SetShown(buttonNextCG, false);
-        co_await engine::WaitForSeconds(0.2f);
-        ShowEntries(buttonsBottomMenu, false);
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
-        co_await engine::WaitForSeconds(0.3f);
-        A::SetAlpha(buttonBackCG, 0);
-        A::SetAlpha(buttonNextCG, 0);
-        A::SetShown(buttonBackCG, true);
-        A::SetShown(buttonNextCG, true);
-        co_await FadeArrows(true, true, true);
+        co_await BottomMenuPager::Turn(Pager(), false, {false, true}, {true, true}, {true, true});
         bottomMenu = 1;
     } else if (bottomMenu == 1) {
         if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
@@ -197,17 +187,7 @@ engine::Routine CupDecorationScene::CPreviousMenu() {
     if (decTransform) decTransform->bMoveDecoratins = false;
     A::Block(true);
     if (bottomMenu == 1) {
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-        co_await FadeArrows(false, true, true);
-        A::SetShown(buttonBackCG, false);
-        A::SetShown(buttonNextCG, false);
-        co_await engine::WaitForSeconds(0.2f);
-        ShowEntries(buttonsBottomMenu, true);
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
-        co_await engine::WaitForSeconds(0.3f);
-        A::SetAlpha(buttonNextCG, 0);
-        A::SetShown(buttonNextCG, true);
-        co_await FadeArrows(true, false, true);
+        co_await BottomMenuPager::Turn(Pager(), true, {true, true}, {false, true}, {false, true});
         if (decTransform) decTransform->bMoveDecoratins = true;
         bottomMenu = 0;
     }

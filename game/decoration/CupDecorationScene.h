@@ -18,6 +18,7 @@
 #include "engine/platform/PictureSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/shell/BottomMenuPager.h"
 
 class MenuManager;
 class DecorationTransform;
@@ -97,6 +98,7 @@ private:
     void ClosePopUp(engine::GameObject* popUp);
     MenuManager* AreYouSureMenus() const;
     engine::Routine FadeArrows(bool in, bool back, bool next);
+    BottomMenuPager::Parts Pager();  // the bottom menu's parts, for its page turns
     void SetDrinkLevel(float y);
     double m_drinkPressedAt = 0;  // game time of the last press on the drink button
 };

@@ -10,6 +10,7 @@
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/BottomMenuPager.h"
 #include "game/shell/SceneActions.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/Tutorial.h"
@@ -123,8 +124,7 @@ engine::Routine MixSmoothie::SceneStart() {
 
     A::Block(false);
     EscapeButtonManager::AddEscapeButonFunction("ButtonHomeClicked", "");
-    for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
-        if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
+    BottomMenuPager::ShowPage(buttonsBottomMenu, true);
     if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
     co_await engine::WaitForSeconds(1);
     A::ShowTutorial(0);
@@ -329,6 +329,8 @@ void MixSmoothie::ButtonBackMenu() {
     ENGINE_START_ROUTINE(CPreviousMenu);
 }
 
+BottomMenuPager::Parts MixSmoothie::Pager() { return {animBottomMenu, buttonBackCG, buttonNextCG, &buttonsBottomMenu}; }
+
 engine::Routine MixSmoothie::FadeArrows(bool in, bool back, bool next) {
     engine::Ref<engine::CanvasGroup> b = back ? buttonBackCG : engine::Ref<engine::CanvasGroup>();
     engine::Ref<engine::CanvasGroup> n = next ? buttonNextCG : engine::Ref<engine::CanvasGroup>();
@@ -338,19 +340,8 @@ engine::Routine MixSmoothie::FadeArrows(bool in, bool back, bool next) {
 engine::Routine MixSmoothie::CNextMenu() {
     A::Block(true);
     if (bottomMenu == 0) {
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-        co_await FadeArrows(false, false, true);
-        A::SetShown(buttonNextCG, false);
-        co_await engine::WaitForSeconds(0.2f);
-        for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
-            if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i >= 3);
-        if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
-        co_await engine::WaitForSeconds(0.3f);
-        A::SetAlpha(buttonBackCG, 0);
-        A::SetAlpha(buttonNextCG, 0);
-        A::SetShown(buttonBackCG, true);
-        if (bJuice) A::SetShown(buttonNextCG, true);
-        co_await FadeArrows(true, true, true);
+        // Next shows on the second page once a juice is in (touches are blocked meanwhile).
+        co_await BottomMenuPager::Turn(Pager(), false, {false, true}, {true, bJuice}, {true, true});
         bottomMenu = 1;
     } else if (bottomMenu == 1) {
         bottomMenu = 2;
@@ -373,18 +364,7 @@ engine::Routine MixSmoothie::CPreviousMenu() {
         A::StopTutorial();
         co_return;
     }
-    if (animBottomMenu) animBottomMenu->SetBool("bShow", false);
-    co_await FadeArrows(false, true, true);
-    A::SetShown(buttonBackCG, false);
-    A::SetShown(buttonNextCG, false);
-    co_await engine::WaitForSeconds(0.2f);
-    for (size_t i = 0; i < buttonsBottomMenu.size(); ++i)
-        if (buttonsBottomMenu[i]) buttonsBottomMenu[i]->SetActive(i < 3);
-    if (animBottomMenu) animBottomMenu->SetBool("bShow", true);
-    co_await engine::WaitForSeconds(0.3f);
-    A::SetAlpha(buttonNextCG, 0);
-    A::SetShown(buttonNextCG, true);
-    co_await FadeArrows(true, false, true);
+    co_await BottomMenuPager::Turn(Pager(), true, {true, true}, {false, true}, {false, true});
     bottomMenu = 0;
     A::Block(false);
     A::StopTutorial();

@@ -21,6 +21,7 @@
 #include "engine/platform/PictureSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/shell/BottomMenuPager.h"
 
 class MenuManager;
 class BlenderHandle;
@@ -112,4 +113,5 @@ private:
     // blocks and a delayed unblock still pending (a question's) is cancelled.
     void BeginLeaving();
     engine::Routine FadeArrows(bool in, bool back, bool next);
+    BottomMenuPager::Parts Pager();  // the bottom menu's parts, for its page turns
 };
