@@ -132,58 +132,48 @@ engine::Routine MixSmoothie::SceneStart() {
 
 // ---- pop-ups ----------------------------------------------------------------------------
 
-engine::GameObject* MixSmoothie::PopUpFor(int popup) const {
+MixSmoothie::Category MixSmoothie::CategoryOf(int popup) {
+    using G = GameData;
     switch (popup) {
-        case 0: return PopUpIceCream.Get();
-        case 1: return PopUpJuice.Get();
-        case 2: return PopUpIce.Get();
-        case 3: return PopUpNut.Get();
-        case 4: return PopUpFruit.Get();
-        case 5: return PopUpVegetable.Get();
-        default: return nullptr;
+        case 0: return {PopUpIceCream.Get(), G::unlockedIcecream.data(), G::unlockedIcecream.size(), &bSetIceCreamButtons,
+                        &videoIceCreamInd, 1, &IceCreamSprites, G::SetDecorationsIcecreamList};
+        case 1: return {PopUpJuice.Get(), G::unlockedJuice.data(), G::unlockedJuice.size(), &bSetJuiceButtons,
+                        &videoJuiceInd, -1, nullptr, G::SetDecorationsJuiceList};
+        case 2: return {PopUpIce.Get(), G::unlockedIceCubes.data(), G::unlockedIceCubes.size(), &bSetIceButtons,
+                        &videoIceInd, 0, &IceSprites, G::SetDecorationsIceCubesList};
+        case 3: return {PopUpNut.Get(), G::unlockedNuts.data(), G::unlockedNuts.size(), &bSetNutsButtons, &videoNutInd,
+                        3, &NutSprites, G::SetDecorationsNutsList};
+        case 4: return {PopUpFruit.Get(), G::unlockedFruits.data(), G::unlockedFruits.size(), &bSetFruitsButtons,
+                        &videoFruitInd, 4, &FruitSprites, G::SetDecorationsFruitsList};
+        default: return {PopUpVegetable.Get(), G::unlockedVegetables.data(), G::unlockedVegetables.size(),
+                         &bSetVegetablesButtons, &videoVegetableInd, 5, &VegetableSprites,
+                         G::SetDecorationsVegetablesList};
     }
 }
 
-void MixSmoothie::SetBadges(engine::GameObject* popUp, const int* unlocked, size_t count, bool& done) {
-    if (engine::GameObject* buttons = ItemButtons(popUp)) {
-        for (int i = 0; i < buttons->childCount() && static_cast<size_t>(i) < count; ++i)
-            if (engine::GameObject* badge = buttons->GetChild(i)->GetChild(1)) badge->SetActive(unlocked[i] == 0);
-    }
-    done = true;
+engine::GameObject* MixSmoothie::PopUpFor(int popup) {
+    return popup >= 0 && popup < kCategories ? CategoryOf(popup).popUp : nullptr;
 }
 
-void MixSmoothie::SetIceCreamButtons() {
-    SetBadges(PopUpIceCream.Get(), GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), bSetIceCreamButtons);
+void MixSmoothie::SetBadges(const Category& c) {
+    if (engine::GameObject* buttons = ItemButtons(c.popUp)) {
+        for (int i = 0; i < buttons->childCount() && static_cast<size_t>(i) < c.count; ++i)
+            if (engine::GameObject* badge = buttons->GetChild(i)->GetChild(1)) badge->SetActive(c.unlocked[i] == 0);
+    }
+    *c.badgesShown = true;
 }
-void MixSmoothie::SetJuiceButtons() {
-    SetBadges(PopUpJuice.Get(), GameData::unlockedJuice.data(), GameData::unlockedJuice.size(), bSetJuiceButtons);
-}
-void MixSmoothie::SetIceButtons() {
-    SetBadges(PopUpIce.Get(), GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), bSetIceButtons);
-}
-void MixSmoothie::SetNutsButtons() {
-    SetBadges(PopUpNut.Get(), GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), bSetNutsButtons);
-}
-void MixSmoothie::SetFruitsButtons() {
-    SetBadges(PopUpFruit.Get(), GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), bSetFruitsButtons);
-}
-void MixSmoothie::SetVegetablesButtons() {
-    SetBadges(PopUpVegetable.Get(), GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
-              bSetVegetablesButtons);
-}
+
+void MixSmoothie::SetIceCreamButtons() { SetBadges(CategoryOf(0)); }
+void MixSmoothie::SetJuiceButtons() { SetBadges(CategoryOf(1)); }
+void MixSmoothie::SetIceButtons() { SetBadges(CategoryOf(2)); }
+void MixSmoothie::SetNutsButtons() { SetBadges(CategoryOf(3)); }
+void MixSmoothie::SetFruitsButtons() { SetBadges(CategoryOf(4)); }
+void MixSmoothie::SetVegetablesButtons() { SetBadges(CategoryOf(5)); }
 
 void MixSmoothie::ButtonShowPopClicked(int popup) {
     A::StopTutorial();
-    engine::GameObject* target = PopUpFor(popup);
-    if (target) {
-        switch (popup) {
-            case 0: if (!bSetIceCreamButtons) SetIceCreamButtons(); break;
-            case 1: if (!bSetJuiceButtons) SetJuiceButtons(); break;
-            case 2: if (!bSetIceButtons) SetIceButtons(); break;
-            case 3: if (!bSetNutsButtons) SetNutsButtons(); break;
-            case 4: if (!bSetFruitsButtons) SetFruitsButtons(); break;
-            case 5: if (!bSetVegetablesButtons) SetVegetablesButtons(); break;
-        }
+    if (engine::GameObject* target = PopUpFor(popup)) {
+        if (Category c = CategoryOf(popup); !*c.badgesShown) SetBadges(c);
         if (menuManager) menuManager->ShowPopUpMenu(target);
     }
     A::Click();
@@ -214,42 +204,27 @@ void MixSmoothie::PicturesShown(std::vector<Shown>& out) {
 
 void MixSmoothie::AskForVideo() { A::AskForVideo(menuManager.Get()); }
 
-void MixSmoothie::ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
-                              const std::vector<std::string>& sprites, engine::GameObject* popUp) {
+void MixSmoothie::ChooseSolid(const Category& c, int item) {
     A::StopTutorial();
-    if (item < 0 || static_cast<size_t>(item) >= count) return;
-    if (unlocked[item] != 1) {
-        pendingIndex = item;
+    if (item < 0 || static_cast<size_t>(item) >= c.count) return;
+    if (c.unlocked[item] != 1) {
+        *c.pendingVideo = item;
         AskForVideo();
         return;
     }
     A::Block(true);
+    const std::vector<std::string>& sprites = *c.sprites;
     std::string sprite = static_cast<size_t>(item) < sprites.size() ? sprites[static_cast<size_t>(item)] : "";
-    ENGINE_START_ROUTINE(CreateIngredients, ingredientIndex, sprite);
-    if (menuManager && popUp) menuManager->ClosePopUpMenu(popUp);
+    ENGINE_START_ROUTINE(CreateIngredients, c.ingredient, sprite);
+    if (menuManager && c.popUp) menuManager->ClosePopUpMenu(c.popUp);
     A::Click();
 }
 
-void MixSmoothie::ButtonSelectIceClicked(int ice) {
-    ChooseSolid(ice, GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), videoIceInd, 0, IceSprites,
-                PopUpIce.Get());
-}
-void MixSmoothie::ButtonSelectIceCreamClicked(int iceCream) {
-    ChooseSolid(iceCream, GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), videoIceCreamInd, 1,
-                IceCreamSprites, PopUpIceCream.Get());
-}
-void MixSmoothie::ButtonSelectNutClicked(int nut) {
-    ChooseSolid(nut, GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), videoNutInd, 3, NutSprites,
-                PopUpNut.Get());
-}
-void MixSmoothie::ButtonSelectFruitClicked(int fruit) {
-    ChooseSolid(fruit, GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), videoFruitInd, 4,
-                FruitSprites, PopUpFruit.Get());
-}
-void MixSmoothie::ButtonSelectVegetableClicked(int vegetable) {
-    ChooseSolid(vegetable, GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
-                videoVegetableInd, 5, VegetableSprites, PopUpVegetable.Get());
-}
+void MixSmoothie::ButtonSelectIceCreamClicked(int iceCream) { ChooseSolid(CategoryOf(0), iceCream); }
+void MixSmoothie::ButtonSelectIceClicked(int ice) { ChooseSolid(CategoryOf(2), ice); }
+void MixSmoothie::ButtonSelectNutClicked(int nut) { ChooseSolid(CategoryOf(3), nut); }
+void MixSmoothie::ButtonSelectFruitClicked(int fruit) { ChooseSolid(CategoryOf(4), fruit); }
+void MixSmoothie::ButtonSelectVegetableClicked(int vegetable) { ChooseSolid(CategoryOf(5), vegetable); }
 
 void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
     A::StopTutorial();
@@ -280,36 +255,19 @@ void MixSmoothie::ButtonSelectJuiceClicked(int juice) {
 // ---- unlocks ----------------------------------------------------------------------------
 
 void MixSmoothie::UnlockItem() {
-    struct Category {
-        int& pending;
-        int* list;
-        size_t count;
-        engine::GameObject* popUp;
-        void (*write)();
-    } order[] = {
-        {videoIceInd, GameData::unlockedIceCubes.data(), GameData::unlockedIceCubes.size(), PopUpIce.Get(),
-         GameData::SetDecorationsIceCubesList},
-        {videoJuiceInd, GameData::unlockedJuice.data(), GameData::unlockedJuice.size(), PopUpJuice.Get(),
-         GameData::SetDecorationsJuiceList},
-        {videoIceCreamInd, GameData::unlockedIcecream.data(), GameData::unlockedIcecream.size(), PopUpIceCream.Get(),
-         GameData::SetDecorationsIcecreamList},
-        {videoNutInd, GameData::unlockedNuts.data(), GameData::unlockedNuts.size(), PopUpNut.Get(),
-         GameData::SetDecorationsNutsList},
-        {videoFruitInd, GameData::unlockedFruits.data(), GameData::unlockedFruits.size(), PopUpFruit.Get(),
-         GameData::SetDecorationsFruitsList},
-        {videoVegetableInd, GameData::unlockedVegetables.data(), GameData::unlockedVegetables.size(),
-         PopUpVegetable.Get(), GameData::SetDecorationsVegetablesList},
-    };
-    for (auto& c : order) {
-        if (c.pending < 0) continue;
-        if (static_cast<size_t>(c.pending) < c.count) {
-            c.list[c.pending] = 1;
+    // The first pending video, in this order: ice, juice, ice cream, nuts, fruits, vegetables.
+    for (int popup : {2, 1, 0, 3, 4, 5}) {
+        Category c = CategoryOf(popup);
+        int& pending = *c.pendingVideo;
+        if (pending < 0) continue;
+        if (static_cast<size_t>(pending) < c.count) {
+            c.unlocked[pending] = 1;
             if (engine::GameObject* buttons = ItemButtons(c.popUp))
-                if (engine::GameObject* button = buttons->GetChild(c.pending))
+                if (engine::GameObject* button = buttons->GetChild(pending))
                     if (engine::GameObject* badge = button->GetChild(1)) badge->SetActive(false);
-            c.write();
+            c.saveList();
         }
-        c.pending = -1;
+        pending = -1;
         if (SoundManager* sm = SoundManager::Instance()) sm->Play_Sound(sm->Coins.Get());
         return;
     }

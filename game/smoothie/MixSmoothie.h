@@ -102,12 +102,26 @@ public:
 
 private:
     MenuManager* AreYouSureMenus() const;
-    engine::GameObject* PopUpFor(int popup) const;
+    // The parts of one category that the fixed names above keep apart, by
+    // the pop-up number its buttons pass: 0 ice cream, 1 juice, 2 ice,
+    // 3 nuts, 4 fruits, 5 vegetables.
+    struct Category {
+        engine::GameObject* popUp;
+        int* unlocked;  // GameData's unlock list: 1 unlocked
+        size_t count;
+        bool* badgesShown;    // bSet…Buttons
+        int* pendingVideo;    // video…Ind: the locked item waiting for its video
+        int ingredient;       // CreateIngredients' layer (-1: the juice, poured instead)
+        const std::vector<std::string>* sprites;  // the pieces (nullptr: the juice)
+        void (*saveList)();   // GameData's writer of the unlock list
+    };
+    static constexpr int kCategories = 6;
+    Category CategoryOf(int popup);
+    engine::GameObject* PopUpFor(int popup);
     // Shows a category pop-up's lock badges from its unlock list, once per scene.
-    void SetBadges(engine::GameObject* popUp, const int* unlocked, size_t count, bool& done);
+    void SetBadges(const Category& c);
     // The shared road of the five solid ingredients.
-    void ChooseSolid(int item, const int* unlocked, size_t count, int& pendingIndex, int ingredientIndex,
-                     const std::vector<std::string>& sprites, engine::GameObject* popUp);
+    void ChooseSolid(const Category& c, int item);
     void AskForVideo();
     // Marks the scene as leaving: the back key's entries go, the click guard
     // blocks and a delayed unblock still pending (a question's) is cancelled.
