@@ -128,4 +128,19 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr
 void Destroy(Object* o);
 void DontDestroyOnLoad(GameObject* go);
 
+// The rule of the objects that live for the whole run: the first of its kind
+// to wake stays, across scene loads; a later copy (a scene loaded again)
+// destroys its object. `current` is the kind's instance as the class finds
+// it; `instance` becomes `self` when self stays. Returns whether it stays.
+template <class T>
+bool KeepFirstInstance(T* self, Ref<T>& instance, T* current) {
+    if (current && current != self) {
+        Destroy(self->gameObject());
+        return false;
+    }
+    instance = self;
+    DontDestroyOnLoad(self->gameObject());
+    return true;
+}
+
 }  // namespace engine

@@ -73,13 +73,7 @@ AdsManager* AdsManager::Instance() {
 }
 
 void AdsManager::Awake() {
-    if (Instance() && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject()->SetName("AdsManager");
-    engine::DontDestroyOnLoad(gameObject());
+    if (engine::KeepFirstInstance(this, instance, Instance())) gameObject()->SetName("AdsManager");
 }
 
 void AdsManager::OnDisable() {

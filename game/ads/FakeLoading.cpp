@@ -27,12 +27,7 @@ FakeLoading* FakeLoading::Instance() {
 }
 
 void FakeLoading::Awake() {
-    if (Instance() && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepFirstInstance(this, instance, Instance());
 }
 
 void FakeLoading::OnEnable() {

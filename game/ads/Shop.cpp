@@ -21,12 +21,7 @@ void Shop::Bind(engine::ClassBuilder<Shop>& b) {
 }
 
 void Shop::Awake() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-    } else {
-        Instance = this;
-        engine::DontDestroyOnLoad(gameObject());
-    }
+    engine::KeepFirstInstance(this, Instance, Instance.Get());
     GameData::Init();
 }
 

@@ -6,11 +6,6 @@ ENGINE_REGISTER(GlobalVariables)
 void GlobalVariables::Bind(engine::ClassBuilder<GlobalVariables>& b) { ENGINE_STATIC(b, applicationID); }
 
 void GlobalVariables::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!engine::KeepFirstInstance(this, instance, instance.Get())) return;
     applicationID = "com.Quillory.Tundra.Swirl.Kids";
-    engine::DontDestroyOnLoad(gameObject());
 }

@@ -54,6 +54,17 @@ public:
 ENGINE_REGISTER(Keeper)
 void Keeper::Bind(ClassBuilder<Keeper>&) {}
 
+// A kind with one instance for the whole run.
+class OnlyOne : public Behaviour {
+    ENGINE_CLASS(OnlyOne, Behaviour)
+public:
+    void Awake() override { kept = KeepFirstInstance(this, instance, instance.Get()); }
+    bool kept = false;
+    static inline Ref<OnlyOne> instance;
+};
+ENGINE_REGISTER(OnlyOne)
+void OnlyOne::Bind(ClassBuilder<OnlyOne>&) {}
+
 void AddProbe(Scene& s, const std::string& name, bool active = true) {
     auto go = std::make_unique<GameObject>(name);
     go->AddComponent<Probe>();
@@ -170,6 +181,25 @@ TEST_F(Lifecycle, RemoveComponentTakesItOffAtTheEndOfTheFrameAndNeverTheTransfor
     EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
     EXPECT_NE(other->GetComponent<Probe>(), nullptr);
     EXPECT_NE(g->transform(), nullptr);
+}
+
+TEST_F(Lifecycle, TheFirstInstanceOfAKindStaysAcrossLoadsAndALaterCopyGoes) {
+    OnlyOne::instance = {};
+    w.scenes["O"] = [](Scene& s) {
+        auto go = std::make_unique<GameObject>("Only");
+        go->AddComponent<OnlyOne>();
+        s.roots.push_back(std::move(go));
+    };
+    ASSERT_TRUE(w.engine.LoadSceneNow("O"));
+    OnlyOne* first = OnlyOne::instance.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->kept);
+    ASSERT_TRUE(SceneManager::LoadScene("O"));  // the scene again: its copy wakes, sees the first and goes
+    w.Frames(2);
+    EXPECT_EQ(OnlyOne::instance.Get(), first) << "the first survived the load";
+    EXPECT_NE(w.engine.persistentScene().FindRoot("Only"), nullptr);
+    EXPECT_EQ(w.engine.activeScene()->FindRoot("Only"), nullptr) << "the copy's object is gone";
+    OnlyOne::instance = {};
 }
 
 TEST_F(Lifecycle, FindSeesActiveObjectsOnlyTransformFindSeesAll) {
