@@ -17,7 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -76,7 +75,7 @@ struct AudioState {
     int decodes = 0;  // process-wide, never reset
     ScenePreloader preloader;
     Engine* attached = nullptr;  // the engine the preloader was added to
-    bool headless = false;
+    bool dummy = false;  // the mixer is on SDL's dummy driver
     Late late = Late::No;
     std::vector<std::string> lateQueue;  // clips whose samples wait, in the order looked up
     std::vector<LateDecode> lateDecodes;  // the worker's
@@ -196,26 +195,26 @@ bool OpenMixer(std::string& why) {
 
 // Init without the engine hook: the first clip lookup may come while the
 // engine walks its systems, which must not change then.
-bool OpenDevice(bool headless);
+bool OpenDevice(bool dummy);
 
-bool OpenSystem(bool headless) {
+bool OpenSystem(bool dummy) {
     AudioState& s = State();
     if (s.initialized) return s.mixer;
     s.initialized = true;
-    s.headless = headless;
-    return OpenDevice(headless);
+    s.dummy = dummy;
+    return OpenDevice(dummy);
 }
 
 // The mixer on the device (or the dummy driver), logged when it falls back or fails.
-bool OpenDevice(bool headless) {
+bool OpenDevice(bool dummy) {
     AudioState& s = State();
-    if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string why;
     if (OpenMixer(why)) {
         s.mixer = true;
         return true;
     }
-    if (!headless) {
+    if (!dummy) {
         std::string deviceWhy = why;
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (OpenMixer(why)) {
@@ -285,7 +284,7 @@ void GoLive() {
 // Opens the device and hands the queued clips to the worker.
 void StartLateDecodes() {
     AudioState& s = State();
-    if (!OpenDevice(s.headless) || s.lateQueue.empty()) {
+    if (!OpenDevice(s.dummy) || s.lateQueue.empty()) {
         GoLive();
         return;
     }
@@ -308,9 +307,9 @@ void FinishLateStart() {
 }
 }  // namespace
 
-bool AudioSystem::Init(bool headless) {
+bool AudioSystem::Init(SoundDevice device) {
     Attach(Engine::Current());
-    return OpenSystem(headless);
+    return OpenSystem(device == SoundDevice::Dummy);
 }
 
 void AudioSystem::InitLate() {
@@ -318,7 +317,7 @@ void AudioSystem::InitLate() {
     Attach(Engine::Current());
     if (s.initialized) return;
     s.initialized = true;
-    s.headless = Application::isHeadless();
+    s.dummy = false;  // the system's device, late
     s.late = Late::Library;
 }
 
@@ -361,7 +360,7 @@ int AudioSystem::Generation() { return State().generation; }
 
 const AudioClip* AudioSystem::LoadClip(const std::string& path) {
     AudioState& s = State();
-    if (!s.initialized) OpenSystem(Application::isHeadless());
+    if (!s.initialized) OpenSystem(false);
     auto it = s.clips.find(path);
     if (it != s.clips.end()) return it->second.get();
     Preload({path});
@@ -371,7 +370,7 @@ const AudioClip* AudioSystem::LoadClip(const std::string& path) {
 void AudioSystem::Preload(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     AudioState& s = State();
-    if (!s.initialized) OpenSystem(Application::isHeadless());
+    if (!s.initialized) OpenSystem(false);
     for (const std::string& path : paths) {
         if (!s.clips.try_emplace(path).second || path.empty()) continue;  // known, or nothing to decode
         ++s.decodes;

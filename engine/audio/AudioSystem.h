@@ -51,14 +51,18 @@ public:
     static constexpr int kChannels = 48;
     static constexpr int kFrequency = 44100;
 
-    // Opens SDL_mixer (44100 Hz, stereo, kChannels channels). Headless runs use
-    // SDL's dummy driver. A window run without a usable device falls back to
-    // the dummy driver; if even that fails the game carries on without a mixer
-    // (clips do not load, nothing plays). Either case is logged in one line.
-    // Returns whether a mixer is open. Also hooks the system into
-    // Engine::Current() (see Decoding above); calling it again does only that.
-    static bool Init(bool headless);
-    // A window's start-up: Init without the device, which opens after the
+    // The device the mixer plays on: SDL's dummy driver (a run without sound,
+    // as headless ones are), or the system's.
+    enum class SoundDevice { Dummy, System };
+    // Opens SDL_mixer (44100 Hz, stereo, kChannels channels) on the device. A
+    // system device that cannot be used falls back to the dummy driver; if
+    // even that fails the game carries on without a mixer (clips do not load,
+    // nothing plays). Either case is logged in one line. Returns whether a
+    // mixer is open. Also hooks the system into Engine::Current() (see
+    // Decoding above); calling it again does only that. A clip asked for
+    // before any Init opens the system device.
+    static bool Init(SoundDevice device);
+    // A window's start-up: Init without the system device, which opens after the
     // first frame (see Late mixer above); Init after it adds nothing but the
     // engine hook. Poll, once a frame from that hook (paused frames too),
     // moves the start on; a clip that needs the mixer sooner opens it then.

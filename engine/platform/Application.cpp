@@ -19,7 +19,8 @@ namespace engine {
 namespace {
 struct AppState {
     bool quit = false;
-    bool headless = false;
+    bool opensLinks = true;
+    bool framesKeepTime = true;
     bool keepAwake = false;
     std::string lastUrl;
     std::vector<pid_t> openers;  // started and not reaped yet
@@ -83,7 +84,7 @@ bool Application::OpenURL(const std::string& url) {
     AppState& s = State();
     s.lastUrl = url;
     Log("Open URL: " + url);
-    if (!s.headless) SpawnOpener(url);
+    if (s.opensLinks) SpawnOpener(url);
     return true;
 }
 
@@ -116,7 +117,9 @@ bool Application::keepScreenAwake() { return State().keepAwake; }
 void Application::SetMultiTouchEnabled(bool on) { Input::multiTouchEnabled = on; }
 bool Application::multiTouchEnabled() { return Input::multiTouchEnabled; }
 
-void Application::SetHeadless(bool on) { State().headless = on; }
-bool Application::isHeadless() { return State().headless; }
+void Application::SetOpensLinks(bool on) { State().opensLinks = on; }
+bool Application::opensLinks() { return State().opensLinks; }
+void Application::SetFramesKeepTime(bool on) { State().framesKeepTime = on; }
+bool Application::framesKeepTime() { return State().framesKeepTime; }
 
 }  // namespace engine

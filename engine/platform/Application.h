@@ -42,9 +42,14 @@ public:
     static void SetMultiTouchEnabled(bool on);
     static bool multiTouchEnabled();
 
-    // Headless runs have no window and no sound device and never start programs.
-    static void SetHeadless(bool on);
-    static bool isHeadless();
+    // What the run's backend allows (the runtime sets both from it): whether
+    // an accepted link is handed to the system opener (else only recorded),
+    // and whether frames keep real time (headless frames do not: code that
+    // waits for a worker then waits within the frame, so every run plays the same).
+    static void SetOpensLinks(bool on);
+    static bool opensLinks();
+    static void SetFramesKeepTime(bool on);
+    static bool framesKeepTime();
 };
 
 }  // namespace engine

@@ -57,6 +57,12 @@ public:
     // loops of the render system's own; nullptr when the renderer is not
     // the software one.
     virtual SDL_Surface* SoftwareSurface() const { return nullptr; }
+    // What the run has besides its screen: a sound device (else the mixer
+    // plays on SDL's dummy driver), a system opener for links (else they are
+    // only recorded), and frames that keep real time.
+    virtual bool HasSoundDevice() const = 0;
+    virtual bool OpensLinks() const = 0;
+    virtual bool FramesKeepTime() const = 0;
     Vec2 ScreenSize() const { return m_screenSize; }  // renderer output size in pixels
     bool QuitRequested() const { return m_quit; }
 

@@ -17,6 +17,9 @@ public:
     bool DrawsEveryFrame() const override { return false; }
     SDL_Surface* Surface() const { return m_surface; }
     SDL_Surface* SoftwareSurface() const override { return m_surface; }
+    bool HasSoundDevice() const override { return false; }
+    bool OpensLinks() const override { return false; }
+    bool FramesKeepTime() const override { return false; }
 
 private:
     SDL_Surface* m_surface = nullptr;

@@ -168,7 +168,6 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     g_signalled = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    Application::SetHeadless(m_options.headless);
     Application::persistentDataPath = m_options.dataDir;
     Prefs::Open(m_options.dataDir);  // a bad store is moved aside and reported; the game starts with defaults
 
@@ -224,11 +223,13 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
                 break;
         }
     };
-    // A window opens the sound device after the first frame; headless runs at once.
-    if (m_options.headless)
-        AudioSystem::Init(true);
-    else
+    Application::SetOpensLinks(m_backend->OpensLinks());
+    Application::SetFramesKeepTime(m_backend->FramesKeepTime());
+    // A sound device opens after the first frame; the dummy driver at once.
+    if (m_backend->HasSoundDevice())
         AudioSystem::InitLate();
+    else
+        AudioSystem::Init(AudioSystem::SoundDevice::Dummy);
 
     // The ad network: a windowed game fills every ad; headless and scripted
     // runs fill nothing until told to, so they play the same on every run.

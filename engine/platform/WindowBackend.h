@@ -17,6 +17,9 @@ public:
     double MinFrameSeconds() const override;
     SDL_Window* Window() const { return m_window; }
     SDL_Surface* SoftwareSurface() const override;
+    bool HasSoundDevice() const override { return true; }
+    bool OpensLinks() const override { return true; }
+    bool FramesKeepTime() const override { return true; }
 
 private:
     bool m_sdlUp = false;

@@ -21,7 +21,7 @@ namespace {
 // A uniform random point inside the unit circle. Headless runs (scripts, tests) draw
 // the same points every time, so a scripted game places its stickers alike.
 engine::Vec2 InsideUnitCircle() {
-    static std::mt19937 rng{engine::Application::isHeadless() ? 20261225u : std::random_device{}()};
+    static std::mt19937 rng{engine::Application::framesKeepTime() ? std::random_device{}() : 20261225u};
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     float r = std::sqrt(u(rng));
     float a = u(rng) * 6.2831853f;

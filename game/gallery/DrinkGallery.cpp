@@ -125,7 +125,7 @@ void DrinkGallery::Save(engine::PixelImage picture) {
     });
     // Headless runs step frames without real time: the save ends within its frame, as it would
     // long before a child could look at the gallery.
-    if (engine::Application::isHeadless()) Finish();
+    if (!engine::Application::framesKeepTime()) Finish();
 }
 
 bool DrinkGallery::Poll() {
@@ -141,7 +141,7 @@ void DrinkGallery::Finish() {
         s_pending.wait();
         Poll();
     }
-    if (engine::Application::isHeadless() && !engine::Prefs::IsSaved(s_listTicket)) {
+    if (!engine::Application::framesKeepTime() && !engine::Prefs::IsSaved(s_listTicket)) {
         engine::Prefs::Flush(kStoreWaitMs);
         RemoveDropped();
     }

@@ -60,7 +60,7 @@ protected:
         std::fclose(f);
         s_defaultRoot = AudioSystem::ContentRoot();
         AudioSystem::SetContentRoot(s_root.string());
-        ASSERT_TRUE(AudioSystem::Init(true)) << "the dummy driver opens a mixer";
+        ASSERT_TRUE(AudioSystem::Init(AudioSystem::SoundDevice::Dummy)) << "the dummy driver opens a mixer";
         // The mixer records a pause as the tick count it happened at, and a pause at
         // tick 0 (a fast build's first test, within a millisecond of start) reads as none.
         while (SDL_GetTicks() == 0) SDL_Delay(1);
@@ -269,7 +269,7 @@ TEST_F(AudioSourceTest, MissingOrBrokenClipIsLoggedOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioSourceTest, ASceneLoadDecodesItsSourcesActiveOrNotAndLaterPlaysDecodeNothing) {
-    AudioSystem::Init(true);  // hooks the system into this engine, as the runtime's start does
+    AudioSystem::Init(AudioSystem::SoundDevice::Dummy);  // hooks the system into this engine, as the runtime's start does
     static std::vector<std::string> decoded;
     decoded.clear();
     AudioSystem::onDecode = [](const std::string& path) { decoded.push_back(path); };

@@ -49,7 +49,7 @@ fs::path HalfSecondWav() {
 }
 
 TEST(OggVorbisInfo, EveryContentSoundsPagesGiveTheLengthItsDecodeHas) {
-    ASSERT_TRUE(AudioSystem::Init(true));
+    ASSERT_TRUE(AudioSystem::Init(AudioSystem::SoundDevice::Dummy));
     int count = 0;
     for (const auto& e : fs::directory_iterator(kSounds)) {
         SCOPED_TRACE(e.path().filename().string());

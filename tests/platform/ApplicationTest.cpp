@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Application::WaitForOpeners();
-        Application::SetHeadless(false);
+        Application::SetOpensLinks(true);
         Application::Reset();
         setenv("PATH", oldPath.c_str(), 1);
         fs::remove_all(dir);
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(ApplicationTest, HeadlessRecordsAndLogsTheLinkButNeverStartsTheOpener) {
-    Application::SetHeadless(true);
+    Application::SetOpensLinks(false);
     ASSERT_TRUE(NoChildProcess());
     EXPECT_TRUE(Application::OpenURL("market://details?id=org.smoothie.game"));
     EXPECT_EQ(Application::LastOpenedUrl(), "market://details?id=org.smoothie.game");
