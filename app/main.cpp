@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "engine/platform/ProcessMemory.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/SmoothieIdentity.h"
 

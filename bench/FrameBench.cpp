@@ -53,7 +53,7 @@
 #include "engine/platform/Camera.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/RenderSystem.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ads/HouseAdNetwork.h"
@@ -61,12 +61,12 @@
 #include "game/decoration/Stickers.h"
 #include "game/promotion/Crosspromotion.h"
 #include "game/shell/HomeScene.h"
+#include "game/shell/SmoothieIdentity.h"
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
 #include "bench/PlayBench.h"  // play at two sizes, whole games, processes
 #include "bench/PlayRuntime.h"
-#include "game/shell/SmoothieIdentity.h"
 
 // ---- allocation counter -----------------------------------------------------------------
 

@@ -16,8 +16,8 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "game/promotion/Crosspromotion.h"
-#include "game/state/ProcessState.h"
 #include "game/shell/SmoothieIdentity.h"
+#include "game/state/ProcessState.h"
 
 namespace playbench {
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace playbench {
 

@@ -3,6 +3,6 @@
 // app/main.cpp gives it to the runtime; tests and benchmarks that start a
 // runtime give it too.
 #pragma once
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 engine::GameIdentity SmoothieIdentity();

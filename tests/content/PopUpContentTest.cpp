@@ -12,7 +12,7 @@
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,8 +22,8 @@
 #include "game/shell/ParentalGate.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
-#include "tests/game/GameWorld.h"
 #include "game/shell/SmoothieIdentity.h"
+#include "tests/game/GameWorld.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "GameWorld.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RenderSystem.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/promotion/Crosspromotion.h"
 #include "game/shell/SmoothieIdentity.h"

@@ -14,14 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/RenderSystem.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/decoration/Decoration.h"
 #include "game/decoration/DecorationTransform.h"
 #include "game/decoration/Stickers.h"
 #include "game/shell/MenuManager.h"
-#include "tests/game/GameWorld.h"
 #include "game/shell/SmoothieIdentity.h"
+#include "tests/game/GameWorld.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

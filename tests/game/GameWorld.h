@@ -10,18 +10,18 @@
 
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/ads/DailyRewards.h"
 #include "game/ads/Rate.h"
 #include "game/shell/EscapeButtonManager.h"
 #include "game/shell/GameLog.h"
+#include "game/shell/SmoothieIdentity.h"
 #include "game/state/GameData.h"
 #include "game/state/ProcessState.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/LevelTransition.h"
 #include "game/shell/MenuManager.h"
-#include "game/shell/SmoothieIdentity.h"
 
 namespace gametest {
 

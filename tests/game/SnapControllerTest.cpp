@@ -15,14 +15,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/shell/SmoothieIdentity.h"
 #include "game/widgets/ScrollRectSnapController.h"
 #include "tests/game/GameWorld.h"
-#include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SplashScene.h"
 #include "game/shell/SmoothieIdentity.h"
+#include "game/shell/SplashScene.h"
 
 using namespace engine;
 using gametest::GameWorld;

@@ -17,13 +17,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GameLog.h"
+#include "game/shell/SmoothieIdentity.h"
 #include "game/widgets/ButtonControll.h"
 #include "game/widgets/DynamicContentSize.h"
 #include "game/widgets/FPS_Counter.h"
 #include "game/widgets/GraphicIgnoreRaycast.h"
 #include "game/widgets/StringLoggingExtensions.h"
 #include "tests/ui/UiFixture.h"
-#include "game/shell/SmoothieIdentity.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <SDL.h>
 
@@ -19,8 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSimulation.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/net/WebRequest.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AdLayerPainter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
