@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/LateLibrary.h"
+#include "engine/platform/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -88,8 +89,7 @@ SDL_Texture* PictureDiskCache::LoadTexture(const std::string& svg, SDL_Renderer*
 
     // A renderer that draws from memory lends the texture's own pixels, so the
     // file is read straight into them; others take the pixels from a buffer.
-    SDL_RendererInfo info{};
-    const bool inMemory = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool inMemory = TextureCache::DrawsInMemory(renderer);
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                        inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, h.w, h.h);
     if (!t) return nullptr;
@@ -114,13 +114,7 @@ SDL_Texture* PictureDiskCache::LoadTexture(const std::string& svg, SDL_Renderer*
                        1 &&
                    std::fseek(f.get(), h.pitch - static_cast<long>(rowBytes), SEEK_CUR) == 0;
     }
-    bool solid = true;
-    for (int y = 0; read && y < h.h && solid; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < h.w; ++x) all &= row[x];
-        solid = (all & 0xFF000000u) == 0xFF000000u;
-    }
+    const bool solid = read && TextureCache::AllOpaque(pixels, pitch, h.w, h.h);
     if (inMemory && pixels) SDL_UnlockTexture(t);
     if (read && !inMemory) read = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
     if (!read) {
@@ -133,14 +127,14 @@ SDL_Texture* PictureDiskCache::LoadTexture(const std::string& svg, SDL_Renderer*
     return t;
 }
 
-void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface, uint32_t format) {
+void PictureDiskCache::Store(const std::string& svg, const SDL_Surface& surface) {
     if (surface.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&surface)) return;
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     const std::string name = FileFor(svg);
     const fs::path file = fs::path(m_folder) / name, part = file.string() + ".part";
     Header h = KeyOf(svg);
-    h.format = format ? format : surface.format->format;
+    h.format = SDL_PIXELFORMAT_ARGB8888;
     h.w = surface.w;
     h.h = surface.h;
     h.pitch = surface.pitch;

@@ -27,10 +27,10 @@ public:
     // The pixels kept for svg as a new texture of the renderer (the caller's),
     // blending only if a pixel is not opaque, which `opaque` then says; or nullptr.
     SDL_Texture* LoadTexture(const std::string& svg, SDL_Renderer* renderer, bool& opaque);
-    // Keeps the surface SDL_image made of svg, its pixels in `format` (the
-    // surface's own unless given: a surface whose bytes were reordered in
-    // place still names its old layout). A failure to write leaves no entry.
-    void Store(const std::string& svg, const SDL_Surface& surface, uint32_t format = 0);
+    // Keeps the picture made of svg, its pixels in ARGB8888 (whatever layout
+    // the surface names: SDL_image's bytes are reordered where they lie). A
+    // failure to write leaves no entry.
+    void Store(const std::string& svg, const SDL_Surface& surface);
     // Removes the entries neither loaded nor stored since the cache was made.
     void DropUnused();
 

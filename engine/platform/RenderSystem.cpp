@@ -320,7 +320,6 @@ bool RenderSystem::BlendOntoScreen(SDL_Texture* tex, const SDL_Rect* src, const 
     return drawn;
 }
 
-
 void RenderSystem::FillRect(const Rect& local, const Affine& m, Color color) {
     SDL_Renderer* r = Renderer();
     if (!r || color.a <= 0 || local.w <= 0 || local.h <= 0) return;
@@ -529,8 +528,7 @@ void RenderSystem::Render() {
     if (m_prewarmPending) Prewarm();
     else if (HiddenPrewarmWaiting()) PrewarmLaterStep();
     m_drawCalls = 0;
-    SDL_RendererInfo info{};
-    m_copies = softwareShortcuts && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+    m_copies = softwareShortcuts && TextureCache::DrawsInMemory(r) &&
                SDL_GetRendererOutputSize(r, &m_screenW, &m_screenH) == 0;
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);

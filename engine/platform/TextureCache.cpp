@@ -176,6 +176,16 @@ bool TextureCache::DrawsInMemory(SDL_Renderer* renderer) {
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+bool TextureCache::AllOpaque(const void* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
 SDL_Texture* TextureCache::SoftwareTextureFrom(SDL_Renderer* renderer, const SDL_Surface& argb) {
     if (!DrawsInMemory(renderer) || argb.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&argb))
         return nullptr;
@@ -212,13 +222,7 @@ SDL_Texture* TextureCache::FromSurface(SDL_Renderer* renderer, SDL_Surface* surf
         argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     }
     if (!argb) return nullptr;
-    bool solid = true;
-    for (int y = 0; y < argb->h && solid; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < argb->w; ++x) all &= row[x];
-        solid = (all & 0xFF000000u) == 0xFF000000u;
-    }
+    const bool solid = AllOpaque(argb->pixels, argb->pitch, argb->w, argb->h);
     SDL_Texture* t = SoftwareTextureFrom(renderer, *argb);
     if (!t) t = SDL_CreateTextureFromSurface(renderer, argb);
     if (argb != surface) SDL_FreeSurface(argb);
@@ -413,6 +417,15 @@ void TextureCache::Remove(const std::string& key) {
     m_pictures.erase(it);
 }
 
+namespace {
+SDL_Surface* RasteriseSvg(const std::string& svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surf;
+}
+}  // namespace
+
 SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w, int h) {
     if (!m_renderer) return nullptr;
     std::string svg = SizedSvg(p.source, p.natural, w, h);
@@ -423,10 +436,7 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
         p.sizes.push_back({w, h, kept});
         return kept;
     }
-    const bool keep = diskCache != nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = RasteriseSvg(svg);
     Counted(path, w, h);
     if (!surf) {
         LogError("Picture could not be rasterised: " + path + " (" + IMG_GetError() + ")");
@@ -434,10 +444,12 @@ SDL_Texture* TextureCache::Rasterise(const std::string& path, Picture& p, int w,
         return nullptr;
     }
     SDL_Texture* t = MakeTexture(surf);
-    // Kept as the texture took them, in the screen's layout, so a later
-    // launch's first frame has nothing to reorder.
+    // Kept as the texture took them, in the screen's layout (MakeTexture
+    // reorders SDL_image's bytes where they lie), which is the only layout a
+    // later launch's first frame reads back.
     const bool reordered = surf->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surf);
-    if (keep && t) diskCache->Store(svg, *surf, reordered ? SDL_PIXELFORMAT_ARGB8888 : 0);
+    if (diskCache && t && (reordered || surf->format->format == SDL_PIXELFORMAT_ARGB8888))
+        diskCache->Store(svg, *surf);
     SDL_FreeSurface(surf);
     if (!t) {
         LogError("Picture could not become a texture: " + path + " (" + SDL_GetError() + ")");
@@ -464,15 +476,6 @@ void TextureCache::Cap(int& w, int& h) const {
 }
 
 // ---- refinement -------------------------------------------------------------------------
-
-namespace {
-SDL_Surface* RasteriseSvg(const std::string& svg) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return surf;
-}
-}  // namespace
 
 void TextureCache::WorkerLoop() {
     for (;;) {
@@ -622,7 +625,6 @@ SDL_Texture* TextureCache::Get(const std::string& path, int w, int h) {
     }
     return Rasterise(path, *p, Bucket(w), Bucket(h));
 }
-
 
 SDL_Texture* TextureCache::Prewarm(const std::string& path, int w, int h) {
     if (previewFrom > 0 && static_cast<long long>(w) * h >= previewFrom) {

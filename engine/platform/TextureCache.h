@@ -128,9 +128,8 @@ public:
     // textures are made lockable (streaming), which costs it nothing, so the
     // RenderSystem's own pixel loops can read them.
     static bool DrawsInMemory(SDL_Renderer* renderer);
-    // A lockable texture with an ARGB8888 surface's pixels, for a renderer
-    // that draws into memory; nullptr for any other (or on failure).
-    static SDL_Texture* SoftwareTextureFrom(SDL_Renderer* renderer, const SDL_Surface& argb);
+    // Whether every one of w × h ARGB8888 pixels, `pitch` bytes a row, is opaque.
+    static bool AllOpaque(const void* pixels, int pitch, int w, int h);
     // True for a cached picture without a transparent pixel.
     bool IsOpaque(SDL_Texture* texture) const { return m_opaque.count(texture) != 0; }
 
@@ -191,6 +190,9 @@ public:
     static void ForgetRenderer(SDL_Renderer* renderer);
 
 private:
+    // A lockable texture with an ARGB8888 surface's pixels, for a renderer
+    // that draws into memory; nullptr for any other (or on failure).
+    static SDL_Texture* SoftwareTextureFrom(SDL_Renderer* renderer, const SDL_Surface& argb);
     struct Sized {
         int w, h;
         SDL_Texture* texture;

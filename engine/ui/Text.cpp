@@ -36,10 +36,8 @@ SDL_Texture* BoxTexture(SDL_Renderer* r, GlyphCache& glyphs, const TextLayout& l
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, 0x00FFFFFFu);
     layout.Paint(glyphs, face, s, 0, 0);
-    SDL_Texture* t = TextureCache::SoftwareTextureFrom(r, *s);
-    if (!t) t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = TextureCache::FromSurface(r, s);
     SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 
