@@ -12,8 +12,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OggVorbisInfo.h"
-#include "engine/core/LateLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/core/Lifecycle.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 #include "tests/engine/EngineFixture.h"
 

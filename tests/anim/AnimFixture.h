@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Lifecycle.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/engine/EngineFixture.h"

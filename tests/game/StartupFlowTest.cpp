@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/shell/HomeScene.h"
