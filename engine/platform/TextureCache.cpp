@@ -531,10 +531,15 @@ void TextureCache::Refine(const std::string& path, Picture& p, int w, int h) {
 void TextureCache::Poll() {
     for (size_t i = 0; i < m_submitted.size();) {
         std::shared_ptr<Job> job = m_submitted[i];
+        // Frames that do not keep time take a picture in its due frame, never
+        // sooner, however fast the worker was.
+        if (waitForRefinements && m_frame < job->due) {
+            ++i;
+            continue;
+        }
         {
             std::unique_lock<std::mutex> lock(m_jobsMutex);
-            if (!job->done && waitForRefinements && m_frame >= job->due)
-                m_jobsChanged.wait(lock, [&] { return job->done; });
+            if (!job->done && waitForRefinements) m_jobsChanged.wait(lock, [&] { return job->done; });
             if (!job->done) {
                 ++i;
                 continue;

@@ -92,8 +92,9 @@ public:
     void PrewarmPreview(const std::string& path, int w, int h);
     // Takes the pictures the worker has finished (call once a frame). With
     // waitForRefinements (runs whose frames do not keep time, which must draw
-    // the same frames every time) a picture asked for refinementFrames frames
-    // ago is waited for, so it always arrives in the same frame.
+    // the same frames every time) a picture asked for kRefinementFrames frames
+    // ago is taken then, waited for if need be and never sooner, so it
+    // always arrives in the same frame.
     void Poll();
     bool waitForRefinements = false;
     // While above 0, Prewarm warms pictures of at least that many pixels as

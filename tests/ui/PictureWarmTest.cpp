@@ -2,8 +2,10 @@
 // serves draws of the same shape up to half of it, large pictures are capped,
 // a picture source's pictures are warmed where they will be shown, and a
 // preview is drawn until its sharp size arrives from the worker.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/PictureSource.h"
 #include "engine/platform/SavePng.h"
@@ -133,7 +135,10 @@ TEST_F(PictureWarmTest, PictureSourceIsWarmedWhereItsCopiesGoAndPreviewsSharpenL
     EXPECT_EQ(full.x, 540);
     EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 135) << "the preview, while the worker rasterises it";
     target->sprite = big;
-    for (int i = 0; i < TextureCache::kRefinementFrames; ++i) render->Render();
+    render->Render();  // asks the worker for it
+    // A worker done long before the picture is due still leaves the frames as they would be.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 1; i < TextureCache::kRefinementFrames; ++i) render->Render();
     EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 135);
     render->Render();  // headless: the frame the sharp picture is due
     EXPECT_EQ(SizeOf(cache.Get(big, 540, 960)).x, 540);
