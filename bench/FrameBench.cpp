@@ -44,19 +44,21 @@
 #include <string>
 #include <thread>
 
+#include "bench/PlayBench.h"  // play at two sizes, whole games, processes
+#include "bench/PlayRuntime.h"
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/net/WebRequest.h"
-#include "engine/platform/Camera.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ads/HouseAdNetwork.h"
 #include "game/ads/AdsManager.h"
 #include "game/decoration/Stickers.h"
 #include "game/promotion/Crosspromotion.h"
@@ -65,8 +67,6 @@
 #include "game/smoothie/MixSmoothie.h"
 #include "game/state/ProcessState.h"
 #include "tests/net/LoopbackServer.h"
-#include "bench/PlayBench.h"  // play at two sizes, whole games, processes
-#include "bench/PlayRuntime.h"
 
 // ---- allocation counter -----------------------------------------------------------------
 

@@ -48,7 +48,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/ads/DailyRewards.h"
 #include "game/decoration/CupDecorationScene.h"
 #include "game/shell/MenuManager.h"

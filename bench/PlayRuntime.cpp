@@ -13,7 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "game/promotion/Crosspromotion.h"
 #include "game/shell/SmoothieIdentity.h"

@@ -37,7 +37,7 @@
 
 #include "bench/PlayRuntime.h"
 #include "engine/platform/ProcessMemory.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // and loading and relocating them would hold up the first frame by tens of
 // milliseconds. Their functions are defined instead by forwarding stubs
 // (engine/net/CurlLibrary.cpp, engine/audio/MixerLibrary.cpp,
-// engine/net/ZipLibrary.cpp, engine/platform/ImageLibrary.cpp) that open the
+// engine/net/ZipLibrary.cpp, engine/render/ImageLibrary.cpp) that open the
 // library on the first call and look each function up once.
 // A function used anywhere in the tree must be among the stubs, or the link
 // fails with an undefined reference naming it.

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
+
+namespace {
+// Particle systems outside every canvas are drawn among the world's sprites.
+void CollectWorld(std::vector<RenderSystem::WorldDraw>& out) {
+    for (ParticleSystem* p : ParticleSystem::All())
+        if (p->isActiveAndEnabled() && !Canvas::RootCanvasOf(p->gameObject()))
+            out.push_back(RenderSystem::WorldDraw::Of(p, p, p->sortingOrder));
+}
+const bool kDrawnInTheWorld = (RenderSystem::AddWorldDrawables(&CollectWorld), true);
+}  // namespace
 
 ENGINE_REGISTER(ParticleSystem)
 void ParticleSystem::Bind(ClassBuilder<ParticleSystem>& b) {

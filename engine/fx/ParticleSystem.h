@@ -16,7 +16,7 @@
 // Advanced by ParticleSimulation (the frame loop's Animate hook) on
 // Time::deltaTime, in a pool of maxParticles made at Awake and Play (none per
 // frame). The random sequence is seeded per system (`seed`), so runs repeat.
-// Drawn by the RenderSystem in hierarchy order under a canvas, or among the
+// Drawn with its canvas in hierarchy order (CanvasRenderer), or among the
 // world sprites by sortingOrder otherwise.
 #pragma once
 #include <cstdint>
@@ -25,11 +25,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/platform/DrawContext.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Behaviour, public Drawable {
     ENGINE_CLASS(ParticleSystem, Behaviour)
 public:
     std::string sprite;  // content path; empty: plain squares
@@ -69,8 +69,9 @@ public:
 
     // One step of dt seconds (ParticleSimulation calls it every frame).
     void Simulate(float dt);
-    void Draw(DrawContext& ctx);
-    void Prewarm(DrawContext& ctx);
+    Space drawSpace() const override { return Space::Either; }
+    void Draw(DrawContext& ctx) override;
+    void Prewarm(DrawContext& ctx) override;
 
     struct Particle {
         Vec2 position, velocity;

@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/core/Input.h"
-#include "engine/platform/TextureCache.h"
 
 namespace engine {
 
@@ -97,9 +98,18 @@ void Backend::UpdateScreenSize() {
     }
 }
 
+namespace {
+std::vector<void (*)(SDL_Renderer*)>& RendererGoingHooks() {
+    static std::vector<void (*)(SDL_Renderer*)> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Backend::AddRendererGoingHook(void (*hook)(SDL_Renderer*)) { RendererGoingHooks().push_back(hook); }
+
 void Backend::DestroyRenderer() {
     if (!m_renderer) return;
-    TextureCache::ForgetRenderer(m_renderer);
+    for (auto* hook : RendererGoingHooks()) hook(m_renderer);
     SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
 }

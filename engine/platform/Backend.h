@@ -69,11 +69,15 @@ public:
     // Window focus and app background/foreground changes, as NewFrame sees them.
     std::function<void(AppEvent)> onAppEvent;
 
+    // Called with a renderer just before a backend destroys it, so that what
+    // holds its textures lets go of them (the texture cache registers itself).
+    static void AddRendererGoingHook(void (*hook)(SDL_Renderer*));
+
 protected:
     void HandleEvent(const SDL_Event& e);
     // Reads the renderer's output size into m_screenSize and Input::screenSize.
     void UpdateScreenSize();
-    // Drops this renderer's textures from the texture cache, then destroys it.
+    // Tells the renderer-going hooks, then destroys the renderer.
     void DestroyRenderer();
 
     SDL_Window* m_window = nullptr;

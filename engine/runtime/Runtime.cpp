@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/ads/AdLayerPainter.h"
 #include "engine/ads/AdObjects.h"
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -21,16 +22,16 @@
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/net/WebRequest.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/AdLayerPainter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/RenderSystem.h"
-#include "engine/platform/SpriteRaycaster.h"
 #include "engine/platform/WindowBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/SpriteRaycaster.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -451,13 +452,14 @@ int Runtime::RunScript() {
 
 bool Runtime::Screenshot(const std::string& path, std::string& error) { return m_render->Screenshot(path, error); }
 
-bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const { return m_render->ScreenRectOf(go, screenRect); }
+bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const { return m_render->Pass<CanvasRenderer>()->ScreenRectOf(go, screenRect);
+}
 
 bool Runtime::ScreenHalfSideOf(GameObject* go, float& halfSide) const {
     auto* rt = go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
     Canvas* canvas = rt ? Canvas::RootCanvasOf(go) : nullptr;
     if (!canvas) return DriverHost::ScreenHalfSideOf(go, halfSide);
-    Vec2 scale = (RenderSystem::ScreenFromCanvas(*canvas) * rt->WorldMatrix()).Scale();
+    Vec2 scale = (canvas->ScreenFromCanvas() * rt->WorldMatrix()).Scale();
     Rect r = rt->rect();
     halfSide = std::max(r.w * std::fabs(scale.x), r.h * std::fabs(scale.y)) * 0.5f;
     return true;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/ReferenceScale.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace engine {
@@ -41,13 +42,19 @@ Vec2 Canvas::referenceResolution() const {
     return CanvasScaler::kDefaultReference;
 }
 
-float Canvas::ScaleFor(Vec2 screen, Vec2 reference) {
-    if (reference.x <= 0 || reference.y <= 0) return 1;
-    float s = std::min(screen.x / reference.x, screen.y / reference.y);
-    return s > 0 ? s : 1;
+float Canvas::scaleFactor() const { return ReferenceScaleFor(Input::screenSize, referenceResolution()); }
+
+Affine Canvas::ScreenFromCanvas() const {
+    float s = scaleFactor();
+    return {s, 0, 0, -s, Input::screenSize.x * 0.5f, Input::screenSize.y * 0.5f};
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(Input::screenSize, referenceResolution()); }
+bool Canvas::ScreenFromLocal(Affine& toScreen) {
+    if (!rectTransform()) return false;
+    Refresh();
+    toScreen = ScreenFromCanvas();
+    return true;
+}
 
 void Canvas::Refresh() {
     RectTransform* rt = rectTransform();

@@ -15,10 +15,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public ScreenSpace {
     ENGINE_CLASS(Canvas, Behaviour)
 public:
     int sortingOrder = 0;
@@ -38,12 +39,15 @@ public:
     Vec2 referenceResolution() const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
     Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+    // Canvas space → screen pixels (y down).
+    Affine ScreenFromCanvas() const;
+    // Refreshes, then ScreenFromCanvas; false without a RectTransform.
+    bool ScreenFromLocal(Affine& toScreen) override;
 
     // The enabled canvases on active objects, in no particular order.
     static const std::vector<Canvas*>& All() { return s_all; }
     // The outermost canvas above (or on) an object; nullptr outside any canvas.
     static Canvas* RootCanvasOf(const GameObject* go);
-    static float ScaleFor(Vec2 screen, Vec2 reference);
     // A screen point in a UI object's local space (its rect() coordinates).
     static bool ScreenPointToLocal(const RectTransform* rt, Vec2 screenPoint, Vec2& local);
 

@@ -3,13 +3,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/ReferenceScale.h"
 
 namespace engine {
 
 class CanvasScaler : public Behaviour {
     ENGINE_CLASS(CanvasScaler, Behaviour)
 public:
-    static constexpr Vec2 kDefaultReference{720, 1280};
+    static constexpr Vec2 kDefaultReference = kReferenceResolution;
     Vec2 referenceResolution = kDefaultReference;
 };
 

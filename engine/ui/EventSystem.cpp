@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/HierarchyOrder.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectMask2D.h"
 

@@ -3,11 +3,11 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/DrawContext.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public Drawable {
     ENGINE_CLASS(Graphic, Behaviour)
 public:
     Color color = Color::White();
@@ -19,10 +19,10 @@ public:
     // color × tint with the CanvasGroup alpha applied.
     Color DrawColor(float groupAlpha) const;
 
-    // Called by the RenderSystem in hierarchy order while a canvas is drawn.
-    virtual void Draw(DrawContext&) {}
-    // Called after a scene load: decode what Draw will need at the current size.
-    virtual void Prewarm(DrawContext&) {}
+    Space drawSpace() const override { return Space::Canvas; }
+    // Called in hierarchy order while a canvas is drawn.
+    void Draw(DrawContext&) override {}
+    void Prewarm(DrawContext&) override {}
     // Whether a point (in this object's rect coordinates) inside the rect counts as a hit.
     virtual bool AcceptsHit(Vec2 /*localPoint*/) const { return true; }
 };

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

@@ -37,6 +37,7 @@ public:
 
     void Draw(DrawContext& ctx) override;
     void Prewarm(DrawContext& ctx) override;
+    std::string* ShownPicture() override { return &sprite; }
     bool AcceptsHit(Vec2 localPoint) const override { return !raycastFilter || raycastFilter(localPoint); }
 
     // Sizes the rect to the picture's own size (needs a live RenderSystem).

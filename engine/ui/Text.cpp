@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/RenderSystem.h"
-#include "engine/ui/GlyphCache.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {

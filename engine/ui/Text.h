@@ -64,6 +64,7 @@ public:
     ~Text() override;
     void Draw(DrawContext& ctx) override;
     void Prewarm(DrawContext& ctx) override;
+    bool WarmsAgainLater() const override { return true; }  // its spare letters
 
     // Draws at one uncached size before the text is composed there.
     static constexpr int kSettleDraws = 30;

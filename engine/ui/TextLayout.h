@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/GlyphCache.h"
+#include "engine/render/GlyphCache.h"
 
 namespace engine {
 

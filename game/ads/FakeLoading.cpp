@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 
 ENGINE_REGISTER(FakeLoading)

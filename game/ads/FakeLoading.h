@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/platform/PictureSource.h"
+#include "engine/render/PictureSource.h"
 
 class FakeLoading : public engine::Behaviour, public engine::PictureSource {
     ENGINE_CLASS(FakeLoading, engine::Behaviour)

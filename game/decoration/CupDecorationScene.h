@@ -15,7 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/platform/PictureSource.h"
+#include "engine/render/PictureSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/shell/BottomMenuPager.h"

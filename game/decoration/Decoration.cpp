@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 ENGINE_REGISTER(Decoration)
 void Decoration::Bind(engine::ClassBuilder<Decoration>& b) {

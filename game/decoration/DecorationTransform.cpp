@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/audio/SoundManager.h"
 #include "game/decoration/Decoration.h"
 #include "game/shell/MenuManager.h"

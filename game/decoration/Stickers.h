@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/PictureSource.h"
+#include "engine/render/PictureSource.h"
 #include "game/decoration/DecorationTransform.h"
 
 class Stickers : public engine::Behaviour, public engine::PictureSource {

@@ -8,9 +8,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/net/PngInfo.h"
+#include "engine/core/PngInfo.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
 
@@ -94,7 +95,7 @@ std::vector<DrinkGallery::Cup> DrinkGallery::Cups() {
 }
 
 bool DrinkGallery::SaveCupPicture(engine::GameObject* cupGroup) {
-    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    engine::CanvasRenderer* rs = engine::CanvasRenderer::Current();
     engine::PixelImage picture;
     std::string why = rs ? "" : "nothing draws";
     // Drawn no wider than it is kept: a large screen's full-size picture would

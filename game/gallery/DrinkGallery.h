@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/platform/SavePng.h"
+#include "engine/render/SavePng.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {

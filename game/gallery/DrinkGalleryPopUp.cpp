@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/widgets/DynamicContentSize.h"
 #include "game/widgets/ScrollRectSnapController.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/platform/PictureSource.h"
+#include "engine/render/PictureSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/promotion/AppPromotion.h"

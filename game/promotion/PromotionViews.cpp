@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/platform/RenderSystem.h"
-#include "engine/platform/TextureCache.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
 #include "game/promotion/Crosspromotion.h"
 #include "game/promotion/CrosspromotionMenuManager.h"

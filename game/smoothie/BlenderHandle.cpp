@@ -6,7 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
 #include "game/state/GameData.h"

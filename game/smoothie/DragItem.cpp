@@ -4,7 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Camera.h"
+#include "engine/render/Camera.h"
 #include "game/audio/SoundManager.h"
 #include "game/smoothie/Tutorial.h"
 

@@ -37,7 +37,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventHandlers.h"
 
 class DragItem : public engine::Behaviour,

@@ -17,7 +17,7 @@
 #include "../net/ZipMaker.h"
 #include "GameWorld.h"
 #include "engine/core/Log.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "game/promotion/Crosspromotion.h"

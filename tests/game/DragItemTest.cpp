@@ -9,8 +9,8 @@
 #include "GameWorld.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/SpriteHitArea.h"
-#include "engine/platform/SpriteRaycaster.h"
+#include "engine/render/SpriteHitArea.h"
+#include "engine/ui/SpriteRaycaster.h"
 #include "game/smoothie/DragItem.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
-#include "engine/net/PngInfo.h"
+#include "engine/core/PngInfo.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
 #include "game/decoration/CupDecorationScene.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/shell/Menu.h"
 #include "game/smoothie/BlenderHandle.h"
 #include "game/smoothie/MixSmoothie.h"

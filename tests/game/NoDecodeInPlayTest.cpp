@@ -19,7 +19,7 @@
 
 #include "GameWorld.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "game/shell/SmoothieIdentity.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/shell/SmoothieIdentity.h"
 
 using namespace engine;

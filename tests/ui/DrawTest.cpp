@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/Camera.h"
-#include "engine/platform/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -231,7 +232,7 @@ TEST_F(DrawTest, WorldSpritesGoThroughTheMainCameraUnderTheCanvas) {
     render->Render();
     EXPECT_TRUE(Near(Pixel(270 - 20, 480), kBlue)) << "flipped, and centred under the camera";
     Rect r;
-    ASSERT_TRUE(render->ScreenRectOf(high->gameObject(), r));
+    ASSERT_TRUE(render->Pass<CanvasRenderer>()->ScreenRectOf(high->gameObject(), r));
     EXPECT_NEAR(r.x, 270 - 37.5f, 1e-3);
     EXPECT_NEAR(r.w, 75, 1e-3);
     EXPECT_TRUE(Near(PixelAtCanvas({-300, -600}), kBlue)) << "the canvas draws over the world";

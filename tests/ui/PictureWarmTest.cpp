@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/platform/PictureSource.h"
-#include "engine/platform/SavePng.h"
+#include "engine/render/PictureSource.h"
+#include "engine/render/SavePng.h"
 #include "engine/ui/Image.h"
 #include "tests/ui/UiFixture.h"
 

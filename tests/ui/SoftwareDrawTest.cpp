@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/platform/SoftwareBlend.h"
+#include "engine/render/SoftwareBlend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"

@@ -4,7 +4,7 @@
 // outline set the same picture as SDL_ttf's outlined rendering.
 #include <SDL_ttf.h>
 
-#include "engine/ui/GlyphCache.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/ui/UiFixture.h"
 

@@ -3,7 +3,7 @@
 // pictures were, and strings that draw nothing or odd characters.
 #include <SDL_ttf.h>
 
-#include "engine/ui/GlyphCache.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiFixture.h"
@@ -156,7 +156,7 @@ TEST_F(TextTest, AnOutlinedTextDrawsAsSdlTtfsOwnPicturesWouldAtTheSameScale) {
         ASSERT_NE(pictures[outline / 2], nullptr) << TTF_GetError();
     }
     TTF_SetFontOutline(f, 0);
-    const Affine toScreen = RenderSystem::ScreenFromCanvas(*canvas->GetComponent<Canvas>());
+    const Affine toScreen = canvas->GetComponent<Canvas>()->ScreenFromCanvas();
     const float u = 46.0f / 35;
     const float bw = pictures[0]->w * u, bh = pictures[0]->h * u, ow = pictures[1]->w * u, oh = pictures[1]->h * u;
     const Rect body{-bw / 2, -bh / 2, bw, bh}, outline{-ow / 2, -oh / 2, ow, oh};

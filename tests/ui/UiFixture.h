@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 

@@ -1,9 +1,9 @@
-#include "engine/platform/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 
-#include "engine/platform/Camera.h"
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

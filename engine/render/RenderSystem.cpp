@@ -1,32 +1,20 @@
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/fx/ParticleSystem.h"
-#include "engine/platform/Camera.h"
-#include "engine/platform/PictureDiskCache.h"
-#include "engine/platform/SavePng.h"
-#include "engine/platform/SoftwareBlend.h"
-#include "engine/platform/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GlyphCache.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/PictureDiskCache.h"
+#include "engine/render/ReferenceScale.h"
+#include "engine/render/SavePng.h"
+#include "engine/render/SoftwareBlend.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
-namespace {
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-
-// Axis-aligned screen bounds of a local rectangle.
 void ScreenBounds(const Rect& local, const Affine& m, float& x0, float& y0, float& x1, float& y1) {
     Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
                  m.Apply({local.x, local.y + local.h}), m.Apply({local.x + local.w, local.y + local.h})};
@@ -40,7 +28,35 @@ void ScreenBounds(const Rect& local, const Affine& m, float& x0, float& y0, floa
     }
 }
 
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
 bool Degenerate(const Affine& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-8f; }
+
+std::vector<RenderSystem::WorldCollector>& WorldCollectors() {
+    static std::vector<RenderSystem::WorldCollector> collectors;
+    return collectors;
+}
+
+std::vector<RenderSystem::PassMaker>& PassMakers() {
+    static std::vector<RenderSystem::PassMaker> makers;
+    return makers;
+}
+
+// Whether a drawable on go asks to be warmed again with the hidden objects.
+bool WarmsAgainLater(GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->WarmsAgainLater()) return true;
+    return false;
+}
+
+// The drawable on go that shows a picture by name; null when none does.
+Drawable* PictureDrawableOf(GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->ShownPicture()) return d;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -48,17 +64,20 @@ RenderSystem::RenderSystem(Backend& backend) : m_backend(backend), m_textures(ba
     s_current = this;
     m_drawables.reserve(128);
     m_clips.reserve(16);
+    for (PassMaker make : PassMakers()) m_passes.push_back(make(*this));
 }
 
 RenderSystem::~RenderSystem() {
-    if (Renderer())
-        for (auto& [id, layer] : m_layers) SDL_DestroyTexture(layer.texture);
+    m_passes.clear();
     if (s_current == this) s_current = nullptr;
 }
 
+void RenderSystem::AddWorldDrawables(WorldCollector collect) { WorldCollectors().push_back(collect); }
+void RenderSystem::AddScreenPass(PassMaker make) { PassMakers().push_back(make); }
+
 // ---- coordinates ------------------------------------------------------------------------
 
-float RenderSystem::CanvasScale() const { return Canvas::ScaleFor(Input::screenSize, CanvasScaler::kDefaultReference); }
+float RenderSystem::CanvasScale() const { return ReferenceScaleFor(Input::screenSize); }
 
 Vec2 RenderSystem::CanvasToScreen(Vec2 p) const {
     float s = CanvasScale();
@@ -73,11 +92,6 @@ Vec2 RenderSystem::ScreenToCanvas(Vec2 p) const {
 Vec2 RenderSystem::WorldToScreen(Vec2 w) const { return Camera::WorldToScreen(w); }
 Vec2 RenderSystem::ScreenToWorld(Vec2 s) const { return Camera::ScreenToWorld(s); }
 
-Affine RenderSystem::ScreenFromCanvas(const Canvas& canvas) {
-    float s = canvas.scaleFactor();
-    return {s, 0, 0, -s, Input::screenSize.x * 0.5f, Input::screenSize.y * 0.5f};
-}
-
 Affine RenderSystem::ScreenFromWorld() const {
     Camera* cam = Camera::main();
     float ppu = cam ? cam->pixelsPerUnit() : Camera::DefaultPixelsPerUnit();
@@ -88,14 +102,6 @@ Affine RenderSystem::ScreenFromWorld() const {
 bool RenderSystem::ScreenRectOf(const GameObject* go, Rect& out) {
     if (!go) return false;
     float x0, y0, x1, y1;
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
-        if (Canvas* cv = Canvas::RootCanvasOf(go)) {
-            cv->Refresh();
-            ScreenBounds(rt->rect(), ScreenFromCanvas(*cv) * rt->WorldMatrix(), x0, y0, x1, y1);
-            out = {x0, y0, x1 - x0, y1 - y0};
-            return true;
-        }
-    }
     if (auto* sr = go->GetComponent<SpriteRenderer>()) {
         Rect r = sr->LocalRect(m_textures);
         if (r.w <= 0 || r.h <= 0) return false;
@@ -455,26 +461,11 @@ void RenderSystem::ClearToBackground() {
     SDL_RenderClear(Renderer());
 }
 
-bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, PixelImage& out, std::string& error,
-                                 int maxWidth) {
+bool RenderSystem::DrawIntoImage(int w, int h, const std::function<void()>& draw, PixelImage& out,
+                                 std::string& error) {
     SDL_Renderer* r = Renderer();
-    Canvas* canvas = root ? Canvas::RootCanvasOf(root) : nullptr;
-    if (!r || !canvas) {
-        error = !r ? "nothing to draw with" : "the object is not on a canvas";
-        return false;
-    }
-    canvas->Refresh();
-    Affine screen = ScreenFromCanvas(*canvas);
-    float x0, y0, x1, y1;
-    ScreenBounds(canvasArea, screen, x0, y0, x1, y1);
-    if (maxWidth > 0 && x1 - x0 > static_cast<float>(maxWidth)) {
-        const float k = static_cast<float>(maxWidth) / (x1 - x0);
-        screen = Affine{k, 0, 0, k, 0, 0} * screen;
-        ScreenBounds(canvasArea, screen, x0, y0, x1, y1);
-    }
-    int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
-    if (w < 1 || h < 1 || w > 8192 || h > 8192) {
-        error = "the area is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    if (!r) {
+        error = "nothing to draw with";
         return false;
     }
     if (!SDL_RenderTargetSupported(r)) {
@@ -497,9 +488,7 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
     if (ok) {
         SDL_RenderSetClipRect(r, nullptr);
         ClearToBackground();
-        Transform* parent = root->transform()->parent();
-        Affine shift{1, 0, 0, 1, -x0, -y0};
-        DrawCanvasTree(root, shift * screen * (parent ? parent->WorldMatrix() : Affine{}), 1);
+        draw();
         m_clips.clear();
         SDL_RenderSetClipRect(r, nullptr);
         out.width = w;
@@ -520,6 +509,39 @@ bool RenderSystem::CaptureObject(GameObject* root, const Rect& canvasArea, Pixel
     return ok;
 }
 
+SDL_Texture* RenderSystem::DrawIntoPicture(const SDL_Rect& bounds, const std::function<void(const Affine& shift)>& draw) {
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* texture = BeginClearPicture(bounds.w, bounds.h, previous);
+    if (!texture) return nullptr;
+    std::vector<SDL_Rect> clips;
+    clips.swap(m_clips);
+    bool pending = m_clearPending;
+    m_clearPending = false;
+    // Its first picture (a pop-up's panel under the rest) replaces the clear
+    // transparent pixels instead of blending over them, so its soft edge
+    // keeps its own colour.
+    m_inLayer = true;
+    m_layerFirstDraw = true;
+    draw(Affine{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)});
+    m_inLayer = false;
+    m_layerFirstDraw = false;
+    m_clips.clear();
+    texture = Readable(texture, bounds.w, bounds.h);
+    SDL_SetRenderTarget(Renderer(), previous);
+    m_clips.swap(clips);
+    m_clearPending = pending;
+    ApplyClip();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void RenderSystem::DrawPicture(SDL_Texture* picture, const Rect& local, const Affine& toScreen, Color tint) {
+    const bool inLayer = m_inLayer;
+    m_inLayer = true;
+    DrawTexture(picture, nullptr, local, toScreen, tint);
+    m_inLayer = inLayer;
+}
+
 void RenderSystem::Render() {
     SDL_Renderer* r = Renderer();
     if (!r) return;
@@ -538,27 +560,12 @@ void RenderSystem::Render() {
     }
     m_clearPending = true;
     DrawWorld();
-
-    m_drawables.clear();
-    for (Canvas* c : Canvas::All())
-        if (c->isActiveAndEnabled() && c->rectTransform() && c->isRootCanvas())
-            m_drawables.push_back({c, c->sortingOrder, HierarchyKey::Of(c->gameObject())});
-    // Hierarchy keys are unique, so the order is total and a plain sort (which
-    // needs no buffer) gives the same result as a stable one.
-    std::sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.key < b.key;
-    });
-    for (const Drawable& d : m_drawables) {
-        auto* canvas = static_cast<Canvas*>(d.component);
-        canvas->Refresh();
-        DrawCanvasTree(canvas->gameObject(), ScreenFromCanvas(*canvas), 1);
-    }
+    for (auto& pass : m_passes) pass->Draw();
     m_clips.clear();
     SDL_RenderSetClipRect(r, nullptr);
     ClearUnlessCovered(nullptr);
     if (overlay) overlay();
-    EndLayers();
+    for (auto& pass : m_passes) pass->EndFrame();
     // Copies may hold up to three screens of pixels.
     m_textures.EndFrame(static_cast<size_t>(m_screenW) * static_cast<size_t>(m_screenH) * 4 * 3);
     m_copies = false;
@@ -567,187 +574,18 @@ void RenderSystem::Render() {
 void RenderSystem::DrawWorld() {
     m_drawables.clear();
     for (SpriteRenderer* s : SpriteRenderer::All())
-        if (s->isActiveAndEnabled()) m_drawables.push_back({s, s->sortingOrder, HierarchyKey::Of(s->gameObject())});
-    for (ParticleSystem* p : ParticleSystem::All())
-        if (p->isActiveAndEnabled() && !Canvas::RootCanvasOf(p->gameObject()))
-            m_drawables.push_back({p, p->sortingOrder, HierarchyKey::Of(p->gameObject())});
+        if (s->isActiveAndEnabled()) m_drawables.push_back(WorldDraw::Of(s, s, s->sortingOrder));
+    for (WorldCollector collect : WorldCollectors()) collect(m_drawables);
     if (m_drawables.empty()) return;
-    std::sort(m_drawables.begin(), m_drawables.end(), [](const Drawable& a, const Drawable& b) {
+    std::sort(m_drawables.begin(), m_drawables.end(), [](const WorldDraw& a, const WorldDraw& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.key < b.key;
     });
     Affine toScreen = ScreenFromWorld();
-    for (const Drawable& d : m_drawables) {
+    for (const WorldDraw& d : m_drawables) {
         DrawContext ctx{this, &m_textures, toScreen * d.component->transform()->WorldMatrix(), 1, false};
-        if (auto* s = dynamic_cast<SpriteRenderer*>(d.component))
-            s->Draw(ctx);
-        else if (auto* p = dynamic_cast<ParticleSystem*>(d.component))
-            p->Draw(ctx);
+        d.drawable->Draw(ctx);
     }
-}
-
-void RenderSystem::DrawCanvasTree(GameObject* go, const Affine& parentToScreen, float alpha) {
-    if (!go->activeSelf()) return;
-    if (m_copies && !m_inLayer && DrawGrowingLayer(go, parentToScreen, alpha)) return;
-    Affine toScreen = parentToScreen * go->transform()->LocalMatrix();
-    bool clip = false, hideGraphic = false;
-    for (auto& c : go->components()) {
-        if (!c->enabled()) continue;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
-            alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
-        } else if (auto* mask = dynamic_cast<RectMask2D*>(c.get())) {
-            clip = true;
-            if (auto* m = dynamic_cast<Mask*>(mask); m && !m->showMaskGraphic) hideGraphic = true;
-        }
-    }
-    DrawContext ctx{this, &m_textures, toScreen, alpha, true};
-    for (auto& c : go->components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            if (!hideGraphic) g->Draw(ctx);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-            p->Draw(ctx);
-        }
-    }
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
-    bool visible = true;
-    if (clip && rt) visible = PushClip(rt->rect(), toScreen);
-    if (visible)
-        for (auto& ch : go->children()) DrawCanvasTree(ch.get(), toScreen, alpha);
-    if (clip && rt) PopClip();
-}
-
-// ---- growing layers ---------------------------------------------------------------------
-
-namespace {
-// Graphics in the active part of a tree, up to `enough`.
-int CountGraphics(GameObject* go, int enough) {
-    if (!go->activeSelf()) return 0;
-    int n = 0;
-    for (auto& c : go->components())
-        if (c->enabled() && dynamic_cast<Graphic*>(c.get())) ++n;
-    for (auto& ch : go->children()) {
-        if (n >= enough) break;
-        n += CountGraphics(ch.get(), enough - n);
-    }
-    return n;
-}
-}  // namespace
-
-void RenderSystem::LayerBounds(GameObject* go, const Affine& toScreen, float& x0, float& y0, float& x1, float& y1) {
-    if (!go->activeSelf()) return;
-    Affine m = toScreen * go->transform()->LocalMatrix();
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
-        bool draws = false;
-        for (auto& c : go->components()) draws |= c->enabled() && dynamic_cast<Graphic*>(c.get()) != nullptr;
-        if (draws) {
-            float a0, b0, a1, b1;
-            ScreenBounds(rt->rect(), m, a0, b0, a1, b1);
-            x0 = std::min(x0, a0), y0 = std::min(y0, b0), x1 = std::max(x1, a1), y1 = std::max(y1, b1);
-        }
-    }
-    for (auto& ch : go->children()) LayerBounds(ch.get(), m, x0, y0, x1, y1);
-}
-
-bool RenderSystem::DrawGrowingLayer(GameObject* go, const Affine& parentToScreen, float alpha) {
-    // A tree whose root grows or shrinks from one frame to the next while its
-    // insides hold still (a pop-up opening) is drawn once at its full size
-    // into a picture, which the frame then draws scaled: one scaled copy
-    // instead of every picture of the tree scaled. At rest it is drawn as it is.
-    // Only on the way out of or back into nothing: a tree that pulses or
-    // zooms keeps its insides moving and is drawn as it is.
-    Transform* t = go->transform();
-    const float s = t->localScale.x;
-    if (s >= kLayerBelow || std::fabs(s - 1) <= 1e-3f || std::fabs(s - t->localScale.y) > 1e-4f) return false;
-    const uint64_t id = (static_cast<uint64_t>(go->Id().slot) << 32) | go->Id().generation;
-    ScaleSeen& seen = m_layerScales[id];
-    const bool moving = seen.frame + 1 == m_frameCount && std::fabs(s - seen.scale) > 1e-4f;
-    const bool opening = seen.smallFrame + kOpeningFrames >= m_frameCount && seen.smallFrame > 0;
-    const bool closing = s < seen.scale && s < kClosingBelow;
-    if (s <= kSmall) seen.smallFrame = m_frameCount;
-    seen.scale = s;
-    seen.frame = m_frameCount;
-    if (s <= 0.01f || !moving || !(opening || closing) || !dynamic_cast<RectTransform*>(t) ||
-        go->GetComponent<CanvasGroup>() ||
-        CountGraphics(go, kLayerGraphics) < kLayerGraphics)
-        return false;
-    auto it = m_layers.find(id);
-    // The tree at full size: the root's local matrix without its scale.
-    const Vec3 scale = t->localScale;
-    t->localScale = {1, 1, scale.z};
-    Affine full = parentToScreen * t->LocalMatrix();
-    t->localScale = scale;
-    Affine now = parentToScreen * t->LocalMatrix();
-    Layer* layer = it != m_layers.end() ? &it->second : nullptr;
-    // Made in the last frame at the same size and turn (where it sits may move).
-    bool fresh = layer && layer->usedFrame + 1 >= m_frameCount && std::fabs(layer->full.a - full.a) < 1e-5f &&
-                 std::fabs(layer->full.b - full.b) < 1e-5f && std::fabs(layer->full.c - full.c) < 1e-5f &&
-                 std::fabs(layer->full.d - full.d) < 1e-5f;
-    if (!fresh) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        t->localScale = {1, 1, scale.z};
-        LayerBounds(go, parentToScreen, x0, y0, x1, y1);
-        t->localScale = scale;
-        SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-        bounds.w = static_cast<int>(std::ceil(x1)) - bounds.x;
-        bounds.h = static_cast<int>(std::ceil(y1)) - bounds.y;
-        SDL_Rect screen{0, 0, m_screenW, m_screenH};
-        if (!SDL_IntersectRect(&bounds, &screen, &bounds)) return false;
-        if (layer && layer->texture) SDL_DestroyTexture(layer->texture);
-        m_layers.erase(id);
-        SDL_Renderer* r = Renderer();
-        SDL_Texture* previous = nullptr;
-        SDL_Texture* texture = BeginClearPicture(bounds.w, bounds.h, previous);
-        if (!texture) return false;
-        std::vector<SDL_Rect> clips;
-        clips.swap(m_clips);
-        bool pending = m_clearPending;
-        m_clearPending = false;
-        // Its first picture (the panel under the rest) replaces the clear
-        // transparent pixels instead of blending over them, so its soft edge
-        // keeps its own colour.
-        m_inLayer = true;
-        m_layerFirstDraw = true;
-        t->localScale = {1, 1, scale.z};
-        DrawCanvasTree(go, Affine{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)} * parentToScreen, 1);
-        t->localScale = scale;
-        m_inLayer = false;
-        m_layerFirstDraw = false;
-        m_clips.clear();
-        texture = Readable(texture, bounds.w, bounds.h);
-        SDL_SetRenderTarget(r, previous);
-        m_clips.swap(clips);
-        m_clearPending = pending;
-        ApplyClip();
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        layer = &m_layers[id];
-        *layer = {texture, bounds, full, m_frameCount};
-    }
-    layer->usedFrame = m_frameCount;
-    // The layer's full-size pixels → where the tree is now.
-    Affine toNow = now * layer->full.Inverse();
-    Rect local{static_cast<float>(layer->bounds.x), static_cast<float>(layer->bounds.y),
-               static_cast<float>(layer->bounds.w), static_cast<float>(layer->bounds.h)};
-    // Screen space has y down: draw through a y-up frame so the picture is not turned over.
-    Affine flipIn{1, 0, 0, -1, 0, local.y * 2 + local.h};
-    m_inLayer = true;  // a draw that changes every frame: no prepared copy
-    DrawTexture(layer->texture, nullptr, local, toNow * flipIn, {1, 1, 1, alpha});
-    m_inLayer = false;
-    return true;
-}
-
-void RenderSystem::EndLayers() {
-    for (auto it = m_layers.begin(); it != m_layers.end();) {
-        if (it->second.usedFrame + 1 < m_frameCount) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_layers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_layerScales.begin(); it != m_layerScales.end();)
-        it = it->second.frame + 1 < m_frameCount ? m_layerScales.erase(it) : std::next(it);
-    ++m_frameCount;
 }
 
 // ---- prewarm ----------------------------------------------------------------------------
@@ -785,7 +623,9 @@ void RenderSystem::Prewarm() {
 
 void RenderSystem::KeepPicturesOf(GameObject* go) {
     for (auto& c : go->components())
-        if (auto* img = dynamic_cast<Image*>(c.get()); img && !img->sprite.empty()) m_textures.Prewarm(img->sprite, 0, 0);
+        if (auto* d = dynamic_cast<Drawable*>(c.get()))
+            if (const std::string* picture = d->ShownPicture(); picture && !picture->empty())
+                m_textures.Prewarm(*picture, 0, 0);
     for (auto& ch : go->children()) KeepPicturesOf(ch.get());
 }
 
@@ -800,7 +640,7 @@ Affine RenderSystem::PrewarmMatrix(GameObject* go, bool& inCanvas) {
 
 void RenderSystem::PrewarmShown(const PictureSource::Shown& shown) {
     GameObject* go = shown.image;
-    Image* image = go ? go->GetComponent<Image>() : nullptr;
+    Drawable* image = go ? PictureDrawableOf(go) : nullptr;
     if (!image || shown.sprite.empty()) return;
     bool inCanvas = false;
     Affine m;
@@ -817,30 +657,30 @@ void RenderSystem::PrewarmShown(const PictureSource::Shown& shown) {
         m = PrewarmMatrix(go, inCanvas);
     }
     if (!inCanvas) return;
-    auto* rt = image->rectTransform();
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
     Rect r = rt ? rt->rect() : Rect{};
     if (shown.size.x > 0 && shown.size.y > 0 && r.w > 0 && r.h > 0)
         m = m * Affine::TRS({}, 0, {shown.size.x / r.w, shown.size.y / r.h});
     DrawContext ctx{this, &m_textures, m, 1, true};
-    std::string own = image->sprite;
+    std::string* picture = image->ShownPicture();
+    std::string own = *picture;
     // A large picture waits as a preview (the one shown now is warmed sharp
     // too, by the image itself, and falls back to its preview once replaced).
     m_textures.previewFrom = std::max(1LL, static_cast<long long>(Input::screenSize.x * Input::screenSize.y / 8));
-    image->sprite = shown.sprite;
+    *picture = shown.sprite;
     image->Prewarm(ctx);
-    image->sprite = std::move(own);
+    *picture = std::move(own);
     m_textures.previewFrom = 0;
 }
 
 Affine RenderSystem::PrewarmTransform(GameObject* go, const Affine& parentToScreen, bool& inCanvas) {
     Affine base = parentToScreen;
-    if (!inCanvas) {
-        if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->rectTransform()) {
-            canvas->Refresh();
-            base = ScreenFromCanvas(*canvas);
-            inCanvas = true;
-        }
-    }
+    if (!inCanvas)
+        for (auto& c : go->components())
+            if (auto* space = dynamic_cast<ScreenSpace*>(c.get())) {
+                inCanvas = space->ScreenFromLocal(base);
+                break;
+            }
     // Hidden pieces often wait at scale 0 for a pop-in: warm them at full size.
     Affine local = go->transform()->LocalMatrix();
     if (Degenerate(local)) local = Affine::TRS({local.tx, local.ty}, 0, {1, 1});
@@ -851,13 +691,8 @@ void RenderSystem::PrewarmComponents(GameObject* go, const Affine& toScreen, boo
     DrawContext ctx{this, &m_textures, toScreen, 1, inCanvas};
     ctx.shownOnly = shownOnly;
     for (auto& c : go->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            if (inCanvas) g->Prewarm(ctx);
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
-            s->Prewarm(ctx);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-            p->Prewarm(ctx);
-        }
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && (inCanvas || d->drawSpace() != Drawable::Space::Canvas))
+            d->Prewarm(ctx);
         if (auto* source = dynamic_cast<PictureSource*>(c.get())) source->PicturesShown(m_shown);
     }
 }
@@ -870,7 +705,7 @@ void RenderSystem::PrewarmTree(GameObject* go, const Affine& parentToScreen, boo
     }
     PrewarmComponents(go, toScreen, inCanvas, activeOnly);
     // A text shown now gets its spare letters with the hidden objects.
-    if (activeOnly && inCanvas && go->GetComponent<Text>())
+    if (activeOnly && inCanvas && WarmsAgainLater(go))
         m_prewarmLater.push_back({Ref<GameObject>(go), toScreen, inCanvas});
     for (auto& ch : go->children()) PrewarmTree(ch.get(), toScreen, inCanvas, activeOnly);
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/SavePng.h"
+#include "engine/render/SavePng.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "engine/ui/HierarchyOrder.h"
+#include "engine/core/HierarchyOrder.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,11 +1,11 @@
-#include "engine/platform/SpriteRaycaster.h"
+#include "engine/ui/SpriteRaycaster.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/RenderSystem.h"
-#include "engine/platform/SpriteHitArea.h"
-#include "engine/platform/SpriteRenderer.h"
+#include "engine/core/HierarchyOrder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteHitArea.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/HierarchyOrder.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,9 +11,10 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/net/PngInfo.h"
-#include "engine/platform/PictureDiskCache.h"
-#include "engine/ui/GlyphCache.h"
+#include "engine/core/PngInfo.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/PictureDiskCache.h"
 
 namespace engine {
 
@@ -141,6 +142,11 @@ void TextureCache::ReleaseAll() {
     for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
     m_fonts.clear();
 }
+
+namespace {
+// A backend tells the cache before it destroys its renderer.
+const bool kForgetsRenderers = (Backend::AddRendererGoingHook(&TextureCache::ForgetRenderer), true);
+}  // namespace
 
 void TextureCache::ForgetRenderer(SDL_Renderer* renderer) {
     TextureCache* c = s_live;

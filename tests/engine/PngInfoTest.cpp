@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/net/PngInfo.h"
+#include "engine/core/PngInfo.h"
 
 using namespace engine;
 

@@ -22,7 +22,7 @@
 // nothing. Content paths are relative to the content root ("art/ui/btn_play.svg").
 //
 // Ownership: the cache owns its textures and fonts. It belongs to one
-// renderer; the backend calls ForgetRenderer() before destroying it, after
+// renderer; the backend calls ForgetRenderer() (a renderer-going hook) before destroying it, after
 // which the cache holds nothing and hands out nothing.
 #pragma once
 #include <SDL_ttf.h>
@@ -117,7 +117,7 @@ public:
 
     // A TTF font at a pixel size (path empty: the default font); nullptr when missing.
     TTF_Font* Font(const std::string& path, int pixelSize);
-    // The glyphs of these fonts, rasterised once each (engine/ui/GlyphCache.h).
+    // The glyphs of these fonts, rasterised once each (engine/render/GlyphCache.h).
     GlyphCache& Glyphs();
 
     // A texture of the surface in the screen's pixel layout; *opaque (when

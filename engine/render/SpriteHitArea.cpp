@@ -1,10 +1,10 @@
-#include "engine/platform/SpriteHitArea.h"
+#include "engine/render/SpriteHitArea.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 

@@ -1,12 +1,11 @@
-#include "engine/platform/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/render/ReferenceScale.h"
 
 namespace engine {
 
@@ -37,7 +36,7 @@ Camera* Camera::main() {
 }
 
 float Camera::DefaultPixelsPerUnit() {
-    return Canvas::ScaleFor(Input::screenSize, CanvasScaler::kDefaultReference) * kCanvasUnitsPerWorldUnit;
+    return ReferenceScaleFor(Input::screenSize) * kCanvasUnitsPerWorldUnit;
 }
 
 float Camera::pixelsPerUnit() const {

@@ -1,4 +1,4 @@
-#include "engine/platform/PictureDiskCache.h"
+#include "engine/render/PictureDiskCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/LateLibrary.h"
-#include "engine/platform/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/net/PngInfo.h"
+#include "engine/core/PngInfo.h"
 
 #include <cstring>
 

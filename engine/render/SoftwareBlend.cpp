@@ -1,4 +1,4 @@
-#include "engine/platform/SoftwareBlend.h"
+#include "engine/render/SoftwareBlend.h"
 
 #include <cstdint>
 #include <cstring>

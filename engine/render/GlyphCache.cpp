@@ -1,11 +1,11 @@
-#include "engine/ui/GlyphCache.h"
+#include "engine/render/GlyphCache.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

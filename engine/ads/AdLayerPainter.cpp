@@ -1,4 +1,4 @@
-#include "engine/platform/AdLayerPainter.h"
+#include "engine/ads/AdLayerPainter.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

@@ -9,11 +9,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/platform/DrawContext.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Behaviour, public Drawable {
     ENGINE_CLASS(SpriteRenderer, Behaviour)
 public:
     std::string sprite;
@@ -29,8 +29,9 @@ public:
 
     // The drawn rectangle in local (world-unit) coordinates, centred on the origin.
     Rect LocalRect(TextureCache& textures) const;
-    void Draw(DrawContext& ctx);
-    void Prewarm(DrawContext& ctx);
+    Space drawSpace() const override { return Space::World; }
+    void Draw(DrawContext& ctx) override;
+    void Prewarm(DrawContext& ctx) override;
 
     static const std::vector<SpriteRenderer*>& All() { return s_enabled; }
 

@@ -1,0 +1,20 @@
+// The reference resolution the canvases and the world camera are laid out
+// for, and how far a screen scales it: min(screenW / refW, screenH / refH)
+// pixels per reference unit, so the whole reference fits on any screen and a
+// wider screen shows more around it.
+#pragma once
+#include <algorithm>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+inline constexpr Vec2 kReferenceResolution{720, 1280};
+
+inline float ReferenceScaleFor(Vec2 screen, Vec2 reference = kReferenceResolution) {
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    float s = std::min(screen.x / reference.x, screen.y / reference.y);
+    return s > 0 ? s : 1;
+}
+
+}  // namespace engine
