@@ -28,17 +28,19 @@
 // (adding the component if the copy has none), append "children", or
 // "remove": true. Templates may contain templates.
 //
-// Everything is resolved at load: an unknown component class, field, target
-// or operation, or a path that names nothing, fails the load with a message
+// Everything is resolved at load: an unknown or misspelt key, an unknown
+// component class, field, target or operation, or a path that names nothing, fails the load with a message
 // naming the file, the object path and what is missing. A number that does not
 // fit its field (1e39 for a float, 3e9 for an int) fails the same way.
+//
+// A load runs three steps (SceneReading.h): template expansion, the strict
+// reader, then the resolution of the paths.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <initializer_list>
 
 #include "engine/core/Engine.h"
 
