@@ -136,15 +136,15 @@ void RenderSystem::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const Rect
     SDL_Rect whole{static_cast<int>(std::lround(centre.x - w * 0.5f)), static_cast<int>(std::lround(centre.y - h * 0.5f)),
                    static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
     SDL_FRect exact{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-    if (m_copies && !m_inLayer &&
+    if (m_copies && !m_inPicture &&
         DrawFromCopy(tex, src, straight ? &whole : nullptr, exact, angle, flip, rgb, alpha, opaque)) {
         m_drawCalls++;
         return;
     }
-    // An opaque picture is copied without blending unless it fades; a layer's
-    // first picture replaces the layer's transparent pixels.
-    const bool replace = m_layerFirstDraw;
-    m_layerFirstDraw = false;
+    // An opaque picture is copied without blending unless it fades; the first
+    // thing drawn into a new picture replaces its transparent pixels (DrawIntoPicture).
+    const bool replace = m_firstDrawReplaces;
+    m_firstDrawReplaces = false;
     if (opaque || replace)
         SDL_SetTextureBlendMode(tex, alpha == 255 && (opaque || replace) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, rgb[0], rgb[1], rgb[2]);
@@ -520,11 +520,11 @@ SDL_Texture* RenderSystem::DrawIntoPicture(const SDL_Rect& bounds, const std::fu
     // Its first picture (a pop-up's panel under the rest) replaces the clear
     // transparent pixels instead of blending over them, so its soft edge
     // keeps its own colour.
-    m_inLayer = true;
-    m_layerFirstDraw = true;
+    m_inPicture = true;
+    m_firstDrawReplaces = true;
     draw(Affine{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)});
-    m_inLayer = false;
-    m_layerFirstDraw = false;
+    m_inPicture = false;
+    m_firstDrawReplaces = false;
     m_clips.clear();
     texture = Readable(texture, bounds.w, bounds.h);
     SDL_SetRenderTarget(Renderer(), previous);
@@ -536,10 +536,10 @@ SDL_Texture* RenderSystem::DrawIntoPicture(const SDL_Rect& bounds, const std::fu
 }
 
 void RenderSystem::DrawPicture(SDL_Texture* picture, const Rect& local, const Affine& toScreen, Color tint) {
-    const bool inLayer = m_inLayer;
-    m_inLayer = true;
+    const bool inPicture = m_inPicture;
+    m_inPicture = true;
     DrawTexture(picture, nullptr, local, toScreen, tint);
-    m_inLayer = inLayer;
+    m_inPicture = inPicture;
 }
 
 void RenderSystem::Render() {

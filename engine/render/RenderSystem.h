@@ -27,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -95,7 +94,7 @@ public:
     // ---- pictures: for a screen pass that draws a tree once and shows it as one picture
     // Whether this frame may draw from such pictures: the software renderer's
     // shortcuts are on and nothing is being drawn into a picture already.
-    bool PicturesThisFrame() const { return m_copies && !m_inLayer; }
+    bool PicturesThisFrame() const { return m_copies && !m_inPicture; }
     // A new picture of `bounds` (screen pixels), transparent, with what `draw`
     // draws into it through the matrices it is given (screen → picture pixels
     // is `shift`); the frame's clips and pending clear wait meanwhile, and the
@@ -224,8 +223,8 @@ private:
     std::unique_ptr<PictureDiskCache> m_firstFrameDisk;  // for the deferred prewarm only
     bool m_clearPending = false;
     bool m_copies = false;  // this frame draws from prepared copies (software renderer)
-    bool m_inLayer = false;         // drawing into a picture, or from one: no prepared copies
-    bool m_layerFirstDraw = false;  // the next thing drawn replaces the picture's pixels
+    bool m_inPicture = false;          // drawing into a picture, or from one: no prepared copies
+    bool m_firstDrawReplaces = false;  // the next thing drawn replaces the picture's pixels
     int m_screenW = 0, m_screenH = 0;
     int m_drawCalls = 0;
     std::vector<std::unique_ptr<ScreenPass>> m_passes;  // in the order their kinds were registered
