@@ -8,6 +8,7 @@ SMOOTHIE_PACKAGES=(
   libbox2d-dev libpugixml-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-quicksand openssl
   python3 librsvg2-bin
+  dpkg-dev desktop-file-utils appstream  # the package test: dpkg-shlibdeps, the validators
 )
 
 # Only for tools/fuzz.sh, never part of ./run or ./test: clang with libFuzzer's

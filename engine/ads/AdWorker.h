@@ -10,7 +10,8 @@
 // instead of freezing this one.
 //
 // Jobs must not touch engine or game state: they compute, read files of
-// their own and hand results to the main thread through an AdNoticeQueue.
+// their own and hand results to the main thread (HouseAdNetwork keeps them
+// under a lock and delivers them on the main thread).
 #pragma once
 #include <chrono>
 #include <condition_variable>

@@ -74,6 +74,16 @@ void SpawnOpener(const std::string& url) {
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
 
+const std::string& Application::ExecutableFolder() {
+    static const std::string folder = [] {
+        char* base = SDL_GetBasePath();
+        std::string path = base ? base : "";
+        SDL_free(base);
+        return path;
+    }();
+    return folder;
+}
+
 bool Application::OpenURL(const std::string& url) {
     // Control characters never belong in a link and would only confuse the opener.
     bool clean = std::none_of(url.begin(), url.end(), [](char ch) { return std::iscntrl(static_cast<unsigned char>(ch)); });

@@ -32,6 +32,9 @@ public:
     static inline std::string identifier;
     static inline std::string version;
     static inline std::string persistentDataPath;               // the data folder (--data-dir)
+    // The folder of the running executable, with a trailing '/'; empty when
+    // the system does not say.
+    static const std::string& ExecutableFolder();
 
     // Keeps the display from sleeping; applied at once when a video subsystem
     // is up, recorded either way.

@@ -979,6 +979,16 @@ def logo(d):
     d.add(place(orange_slice(sw / 1.2), 412, 170, 1.2, 15))
 
 
+@art("ui/app_icon", 512, 512)
+def app_icon(d):
+    """The game's icon (the desktop entry, the stores): the logo on a rounded sky tile."""
+    d.add(rect(14, 14, 484, 484, rx=116, fill=SKY, **outline(14)))
+    d.add(rect(44, 44, 424, 160, rx=80, fill=WHITE, fill_opacity=0.35))
+    cup = Doc(560, 420)
+    logo(cup)
+    d.add(place(cup.items, 36, 110, 440 / 560))
+
+
 @art("ui/sparkle", 64, 64)
 def sparkle(d):
     d.add(path(sparkle_d(32, 32, 28, 0.2), fill=GOLD_LIGHT, **outline(2.2)))
