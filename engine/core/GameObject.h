@@ -129,16 +129,25 @@ void Destroy(Object* o);
 void DontDestroyOnLoad(GameObject* go);
 
 // The rule of the objects that live for the whole run: the first of its kind
-// to wake stays, across scene loads; a later copy (a scene loaded again)
-// destroys its object. `current` is the kind's instance as the class finds
-// it; `instance` becomes `self` when self stays. Returns whether it stays.
+// to wake stays; a later copy (a scene loaded again) destroys its object.
+// `current` is the kind's instance as the class finds it; `instance` becomes
+// `self` when self stays. Returns whether it stays.
 template <class T>
-bool KeepFirstInstance(T* self, Ref<T>& instance, T* current) {
+bool ClaimFirstInstance(T* self, Ref<T>& instance, T* current) {
     if (current && current != self) {
         Destroy(self->gameObject());
         return false;
     }
     instance = self;
+    return true;
+}
+
+// ClaimFirstInstance, and the one that stays survives scene loads from now on.
+// (A class that survives them only from its Start claims on waking and calls
+// DontDestroyOnLoad there.)
+template <class T>
+bool KeepFirstInstance(T* self, Ref<T>& instance, T* current) {
+    if (!ClaimFirstInstance(self, instance, current)) return false;
     DontDestroyOnLoad(self->gameObject());
     return true;
 }

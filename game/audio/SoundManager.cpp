@@ -59,12 +59,8 @@ SoundManager* SoundManager::Instance() {
 }
 
 void SoundManager::Awake() {
-    // A second copy of the persistent manager removes itself.
-    if (Instance() && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    // A second copy of the persistent manager removes itself; the first survives loads from Start.
+    engine::ClaimFirstInstance(this, instance, Instance());
 }
 
 void SoundManager::Start() {

@@ -24,11 +24,7 @@ bool EscapeButtonManager::TopIs(const std::string& entry) {
 }
 
 void EscapeButtonManager::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    engine::ClaimFirstInstance(this, instance, instance.Get());  // it survives loads from Start
 }
 
 void EscapeButtonManager::OnEnable() {

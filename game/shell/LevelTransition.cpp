@@ -25,11 +25,7 @@ void LevelTransition::Awake() {
         engine::SceneManager::LoadScene(nextLevelName);
         return;
     }
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    engine::ClaimFirstInstance(this, Instance, Instance.Get());  // it survives loads from Start
 }
 
 void LevelTransition::OnEnable() {
