@@ -17,4 +17,13 @@ inline float ReferenceScaleFor(Vec2 screen, Vec2 reference = kReferenceResolutio
     return s > 0 ? s : 1;
 }
 
+// A canvas point (origin at the screen's centre, y up) at `scale` pixels per
+// unit → screen pixels (origin top-left, y down), and back.
+inline Vec2 CanvasPointToScreen(Vec2 p, float scale, Vec2 screen) {
+    return {screen.x * 0.5f + p.x * scale, screen.y * 0.5f - p.y * scale};
+}
+inline Vec2 ScreenToCanvasPoint(Vec2 p, float scale, Vec2 screen) {
+    return {(p.x - screen.x * 0.5f) / scale, (screen.y * 0.5f - p.y) / scale};
+}
+
 }  // namespace engine

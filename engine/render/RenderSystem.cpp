@@ -79,15 +79,8 @@ void RenderSystem::AddScreenPass(PassMaker make) { PassMakers().push_back(make);
 
 float RenderSystem::CanvasScale() const { return ReferenceScaleFor(Input::screenSize); }
 
-Vec2 RenderSystem::CanvasToScreen(Vec2 p) const {
-    float s = CanvasScale();
-    return {Input::screenSize.x * 0.5f + p.x * s, Input::screenSize.y * 0.5f - p.y * s};
-}
-
-Vec2 RenderSystem::ScreenToCanvas(Vec2 p) const {
-    float s = CanvasScale();
-    return {(p.x - Input::screenSize.x * 0.5f) / s, (Input::screenSize.y * 0.5f - p.y) / s};
-}
+Vec2 RenderSystem::CanvasToScreen(Vec2 p) const { return CanvasPointToScreen(p, CanvasScale(), Input::screenSize); }
+Vec2 RenderSystem::ScreenToCanvas(Vec2 p) const { return ScreenToCanvasPoint(p, CanvasScale(), Input::screenSize); }
 
 Vec2 RenderSystem::WorldToScreen(Vec2 w) const { return Camera::WorldToScreen(w); }
 Vec2 RenderSystem::ScreenToWorld(Vec2 s) const { return Camera::ScreenToWorld(s); }

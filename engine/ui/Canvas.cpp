@@ -63,15 +63,8 @@ void Canvas::Refresh() {
     rt->canvasSize = Input::screenSize / scaleFactor();
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 p) const {
-    float s = scaleFactor();
-    return {Input::screenSize.x * 0.5f + p.x * s, Input::screenSize.y * 0.5f - p.y * s};
-}
-
-Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
-    float s = scaleFactor();
-    return {(p.x - Input::screenSize.x * 0.5f) / s, (Input::screenSize.y * 0.5f - p.y) / s};
-}
+Vec2 Canvas::CanvasToScreen(Vec2 p) const { return CanvasPointToScreen(p, scaleFactor(), Input::screenSize); }
+Vec2 Canvas::ScreenToCanvas(Vec2 p) const { return ScreenToCanvasPoint(p, scaleFactor(), Input::screenSize); }
 
 Canvas* Canvas::RootCanvasOf(const GameObject* go) {
     Canvas* found = nullptr;
