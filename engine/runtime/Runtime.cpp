@@ -452,7 +452,9 @@ int Runtime::RunScript() {
 
 bool Runtime::Screenshot(const std::string& path, std::string& error) { return m_render->Screenshot(path, error); }
 
-bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const { return m_render->Pass<CanvasRenderer>()->ScreenRectOf(go, screenRect);
+bool Runtime::ScreenRectOf(GameObject* go, Rect& screenRect) const {
+    if (CanvasRenderer* canvases = m_render->Pass<CanvasRenderer>()) return canvases->ScreenRectOf(go, screenRect);
+    return m_render->ScreenRectOf(go, screenRect);
 }
 
 bool Runtime::ScreenHalfSideOf(GameObject* go, float& halfSide) const {
