@@ -72,11 +72,7 @@ void Crosspromotion::Awake() {
 }
 
 void Crosspromotion::OnEnable() {
-    if (!instance) instance = this;
-    if (instance.Get() != this) {
-        engine::Destroy(gameObject());  // only the first one lives
-        return;
-    }
+    if (!engine::ClaimFirstInstance(this, instance, instance.Get())) return;  // only the first one lives
     engine::Engine::Current()->AddSceneLoadedListener(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 
