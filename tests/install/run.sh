@@ -48,6 +48,7 @@ validate() {
   done
   [ -s "$prefix/share/icons/hicolor/scalable/apps/org.smoothie.game.svg" ] || fail "$name: no scalable icon"
   [ -s "$prefix/share/smoothie-swirl/screenshots/kitchen.png" ] || fail "$name: no screenshot"
+  [ -s "$prefix/share/doc/smoothie-swirl/copyright" ] || fail "$name: no copyright file"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "$name: desktop-file-validate refused the desktop entry"
     echo "install test: desktop-file-validate passed"
