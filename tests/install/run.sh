@@ -10,7 +10,8 @@
 # metainfo go through desktop-file-validate and appstreamcli when present.
 #
 # usage: tests/install/run.sh BUILD_DIR
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "install test: a command failed at line $LINENO" >&2' ERR
 build="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -70,8 +71,9 @@ validate "$work/prefix" prefix
 # 2. the Debian package
 (cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake") > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb="$(ls "$work"/package/smoothie-swirl_*.deb 2>/dev/null | head -1)"
-[ -n "$deb" ] || fail "cpack wrote no smoothie-swirl_*.deb"
+debs=("$work"/package/smoothie-swirl_*.deb)
+deb="${debs[0]}"
+[ -f "$deb" ] || fail "cpack wrote no smoothie-swirl_*.deb"
 echo "install test: built $(basename "$deb")"
 dpkg-deb -x "$deb" "$work/root"
 plays "$work/root/usr" package
@@ -84,8 +86,9 @@ declared=" $(echo "$depends" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:[a-z0-9]+
 needed="$(objdump -p "$work/root/usr/bin/smoothie" | awk '/NEEDED/ {print $2}')"
 late="$(grep -oE 'LateLibrary lib\("[^"]+"\)' "$root/engine/core/LateLibrary.cpp" | sed -E 's/.*\("(.*)"\)/\1/')"
 [ "$(echo "$late" | wc -w)" -ge 4 ] || fail "found only these late libraries: $late"
+ldconfig -p > "$work/ldconfig.txt"  # read whole: a reader that stops early would break the pipe under pipefail
 for soname in $needed $late; do
-  path="$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64|x86_64/ {print $NF; exit}')"
+  path="$(awk -v s="$soname" '$1 == s && /x86-64|x86_64/ && !found {print $NF; found = 1}' "$work/ldconfig.txt")"
   [ -n "$path" ] || fail "no $soname on this machine"
   real="$(readlink -f "$path")"
   pkg="$(dpkg -S "$path" 2>/dev/null || dpkg -S "$real" 2>/dev/null || true)"
